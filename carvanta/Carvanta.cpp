@@ -1,0 +1,3 @@
+#include "carvanta/Carvanta.h"
+
+Carvanta::Carvanta() = default;

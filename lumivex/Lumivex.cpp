@@ -1,0 +1,3 @@
+#include "lumivex/Lumivex.h"
+
+Lumivex::Lumivex() = default;

@@ -1,0 +1,3 @@
+#include "stagewell/Stagewell.h"
+
+Stagewell::Stagewell() = default;

@@ -1,0 +1,189 @@
+#include "stagewell/Base/Result.h"
+#include "stagewell/Models/CompositeWrapper.h"
+#include "support/CounterSnapshot.h"
+#include "support/RecordingLogSink.h"
+#include "support/ScriptedFlowStep.h"
+#include "support/ScriptedStep.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+namespace
+{
+// Runs a sequence of its own steps on one Result.
+struct SequenceFixture : testing::Test
+{
+    Result result;
+    CompositeWrapper sequence{false};
+    QList<ScriptedStep*> steps;
+
+    ~SequenceFixture() override { qDeleteAll(steps); }
+
+    ScriptedStep* add(ScriptedStep* step)
+    {
+        steps.append(step);
+        sequence.appendStep(step);
+        return step;
+    }
+    void run()
+    {
+        sequence.setData(&result);
+        sequence.exec();
+    }
+    QList<int> runs() const
+    {
+        QList<int> counts;
+        for (ScriptedStep* step : steps) {
+            counts.append(step->runs());
+        }
+        return counts;
+    }
+};
+
+// Records the order in which steps are deleted.
+class DeletionRecorder : public ScriptedStep
+{
+    INSTANCE_COUNTED
+
+public:
+    DeletionRecorder(QString id, QStringList* order) : ScriptedStep(id), order(order) {}
+    ~DeletionRecorder() override { order->append(getID()); }
+
+private:
+    QStringList* order;
+};
+}
+
+TEST_F(SequenceFixture, EmptySequenceLeavesTheResultAlone)
+{
+    run();
+    EXPECT_EQ(result.getStatusFlag(), 0);
+    EXPECT_EQ(result.getFlowFlag(), 0);
+    EXPECT_EQ(sequence.getID(), "anonymousWrapperId");
+}
+
+TEST_F(SequenceFixture, StepsAfterAFailureAreCalledButDoNothing)
+{
+    RecordingLogSink log;
+    for (int i = 0; i < 5; ++i) {
+        add(new ScriptedStep(QString("S%1").arg(i)));
+    }
+    steps[2]->failWith("third");
+    run();
+    EXPECT_EQ(runs(), (QList<int>{1, 1, 1, 0, 0}));
+    EXPECT_EQ(result.getStatusMsg(), "Error from S2 - Additional error info: third");
+    EXPECT_EQ(log.atLevel(LogLevel::Failure).size(), 1);
+}
+
+TEST_F(SequenceFixture, FlowControlStepWithFlagSetEndsTheListAndLeavesTheFlag)
+{
+    add(new ScriptedStep);
+    add(new ScriptedFlowStep(FlowBreak));
+    add(new ScriptedStep);
+    run();
+    EXPECT_EQ(runs(), (QList<int>{1, 1, 0}));
+    EXPECT_EQ(result.getFlowFlag(), FlowBreak);
+}
+
+TEST_F(SequenceFixture, FlagSetByAPlainStepEndsTheListOnlyAtTheNextFlowControlStep)
+{
+    add(new ScriptedStep)->onRun([](iResult* r) { r->setFlowFlag(FlowBreak); });
+    add(new ScriptedStep);
+    add(new ScriptedStep);
+    add(new ScriptedFlowStep(FlowContinue));
+    add(new ScriptedStep);
+    run();
+    EXPECT_EQ(runs(), (QList<int>{1, 1, 1, 1, 0}));
+    EXPECT_EQ(result.getFlowFlag(), FlowContinue);
+}
+
+TEST_F(SequenceFixture, FlagLeftOverFromEarlierEndsTheListAfterTheFirstFlowControlStep)
+{
+    result.setFlowFlag(FlowBreak);
+    add(new ScriptedStep);
+    add(new ScriptedFlowStep(FlowBreak));
+    add(new ScriptedStep);
+    run();
+    EXPECT_EQ(runs(), (QList<int>{1, 1, 0}));
+}
+
+TEST_F(SequenceFixture, ChainedAppendsKeepOrderAndAStepTwiceRunsTwice)
+{
+    QStringList order;
+    ScriptedStep* a = add(new ScriptedStep("a"));
+    ScriptedStep* b = add(new ScriptedStep("b"));
+    a->onRun([&order](iResult*) { order << "a"; });
+    b->onRun([&order](iResult*) { order << "b"; });
+    CompositeWrapper chained(false);
+    chained.appendStep(a)->next(b)->appendStep(a);
+    chained.setData(&result);
+    chained.exec();
+    EXPECT_EQ(order, (QStringList{"a", "b", "a"}));
+}
+
+TEST_F(SequenceFixture, NullEntriesAreSkipped)
+{
+    sequence.appendStep(nullptr);
+    add(new ScriptedStep);
+    sequence.appendStep(nullptr);
+    run();
+    sequence.reset();
+    EXPECT_EQ(runs(), (QList<int>{1}));
+    EXPECT_EQ(steps[0]->resets(), 1);
+}
+
+TEST_F(SequenceFixture, ResetReachesEveryChildWithoutRunningIt)
+{
+    add(new ScriptedStep);
+    add(new ScriptedStep);
+    sequence.setData(&result);
+    sequence.reset();
+    EXPECT_EQ(steps[0]->resets(), 1);
+    EXPECT_EQ(steps[1]->resets(), 1);
+    EXPECT_EQ(runs(), (QList<int>{0, 0}));
+    EXPECT_EQ(steps[1]->getData(), &result);
+}
+
+TEST_F(SequenceFixture, StepsAppendedDuringAPassWaitForTheNextPass)
+{
+    ScriptedStep* late = new ScriptedStep("late");
+    steps.append(late);
+    ScriptedStep* appender = add(new ScriptedStep);
+    appender->onRun([this, late, appender](iResult*) {
+        if (appender->runs() == 1) {
+            sequence.appendStep(late);
+        }
+    });
+    run();
+    EXPECT_EQ(late->runs(), 0);
+    run();
+    EXPECT_EQ(late->runs(), 1);
+}
+
+TEST(CompositeWrapper, OwningSequenceDeletesEachChildOnceInListOrder)
+{
+    CounterSnapshot snapshot;
+    QStringList order;
+    CompositeWrapper* sequence = CompositeWrapper::create("Main", true);
+    EXPECT_EQ(sequence->getID(), "Main");
+    DeletionRecorder* repeated = new DeletionRecorder("first", &order);
+    sequence->appendStep(repeated)
+        ->appendStep(new DeletionRecorder("second", &order))
+        ->appendStep(nullptr)
+        ->appendStep(repeated);
+    delete sequence;
+    EXPECT_EQ(order, (QStringList{"first", "second"}));
+    EXPECT_TRUE(snapshot.unchanged()) << snapshot.describeChanges();
+}
+
+TEST(CompositeWrapper, NonOwningSequenceDeletesNothing)
+{
+    ScriptedStep child;
+    {
+        CompositeWrapper* sequence = CompositeWrapper::create(false);
+        sequence->appendStep(&child);
+        delete sequence;
+    }
+    EXPECT_EQ(child.getID(), "ScriptedStep");
+}
