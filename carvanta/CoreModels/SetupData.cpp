@@ -1,0 +1,3 @@
+#include "carvanta/CoreModels/SetupData.h"
+
+SetupData::~SetupData() = default;
