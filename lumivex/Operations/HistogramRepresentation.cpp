@@ -1,0 +1,5 @@
+#include "lumivex/Operations/HistogramRepresentation.h"
+
+HistogramRepresentation::HistogramRepresentation() : values() {}
+
+HistogramRepresentation::~HistogramRepresentation() = default;
