@@ -1,6 +1,7 @@
 #include "lumivex/Filters/Threshold.h"
 
 #include "lumivex/Data/ImgOpenCV.h"
+#include "lumivex/Operations/Histogram.h"
 #include "lumivex/Validators/ImageValidator.h"
 
 #include <opencv2/imgproc.hpp>
@@ -86,5 +87,34 @@ cv::Mat Threshold::filter(ImgOpenCV* input)
 cv::Mat Threshold::histogramFilter(ImgOpenCV* input) const
 {
     const cv::Mat& src = *input->getDataConst();
-    return cv::Mat::zeros(src.rows, src.cols, CV_8UC1);
+    cv::Mat dst = cv::Mat::zeros(src.rows, src.cols, CV_8UC1);
+    // 100 and the types above 104 give the all-zero image; only the four
+    // modes need the bars.
+    if (!readsGreyLevels()) {
+        return dst;
+    }
+    const HistogramRepresentation bars = Histogram::getRepresentation(input, nullptr);
+    for (int r = 0; r < src.rows; ++r) {
+        const uchar* in = src.ptr<uchar>(r);
+        uchar* out = dst.ptr<uchar>(r);
+        for (int c = 0; c < src.cols; ++c) {
+            const uchar v = in[c];
+            const int bar = bars.values[v];
+            switch (thresholdType) {
+            case HistogramBinary:
+                out[c] = bar > threshold ? 255 : 0;
+                break;
+            case HistogramBinaryInv:
+                out[c] = bar < threshold ? 255 : 0;
+                break;
+            case HistogramToZero:
+                out[c] = bar > threshold ? v : 0;
+                break;
+            default: // HistogramToZeroInv
+                out[c] = bar < threshold ? v : 0;
+                break;
+            }
+        }
+    }
+    return dst;
 }

@@ -6,6 +6,8 @@
 
 #include <opencv2/core.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -56,6 +58,32 @@ cv::Mat naiveThreshold(const cv::Mat& src, T threshold, T maxVal, int type)
     return dst;
 }
 
+// The histogram-frequency modes, one pixel at a time: the bar of a level is
+// its count times 256 over the largest count, rounded half to even.
+cv::Mat naiveHistogramMode(const cv::Mat& src, int threshold, int type)
+{
+    int counts[256] = {};
+    for (int r = 0; r < src.rows; ++r) {
+        for (int c = 0; c < src.cols; ++c) {
+            ++counts[src.at<uchar>(r, c)];
+        }
+    }
+    const int largest = *std::max_element(counts, counts + 256);
+    cv::Mat dst(src.size(), CV_8UC1);
+    for (int r = 0; r < src.rows; ++r) {
+        for (int c = 0; c < src.cols; ++c) {
+            const uchar v = src.at<uchar>(r, c);
+            const int bar = static_cast<int>(std::nearbyint(counts[v] * 256.0 / largest));
+            const bool common = bar > threshold;
+            const bool rare = bar < threshold;
+            const uchar kept[] = {uchar(common ? 255 : 0), uchar(rare ? 255 : 0), uchar(common ? v : 0),
+                                  uchar(rare ? v : 0)};
+            dst.at<uchar>(r, c) = kept[type - 101];
+        }
+    }
+    return dst;
+}
+
 cv::Mat thresholded(const cv::Mat& input, int threshold, int maxVal, int type)
 {
     ImgOpenCV image(input);
@@ -89,6 +117,52 @@ TEST(Threshold, FloatImagesKeepTheirDepthUnderOpenCVTypes)
         const cv::Mat result = thresholded(input, 100, 200, type);
         EXPECT_EQ(result.type(), CV_32FC1);
         EXPECT_TRUE(samePixels(result, naiveThreshold<float>(input, 100.0f, 200.0f, type))) << "type " << type;
+    }
+}
+
+TEST(Threshold, HistogramModesMatchTheirPixelRuleOnRandomImages)
+{
+    cv::RNG rng(101);
+    for (int round = 0; round < 200; ++round) {
+        const int type = 101 + round % 4;
+        cv::Mat input = randomGrey(rng);
+        if (round % 2 == 1) {
+            // A few levels, so that bars of every height occur.
+            input.forEach<uchar>([&](uchar& v, const int*) { v = static_cast<uchar>(v % 7 * 40); });
+        }
+        const int threshold = rng.uniform(-1, 258);
+        ASSERT_TRUE(samePixels(thresholded(input, threshold, 3, type), naiveHistogramMode(input, threshold, type)))
+            << "type " << type << " threshold " << threshold;
+    }
+}
+
+TEST(Threshold, OneGreyLevelHasTheFullBarAndAnEqualBarGivesZero)
+{
+    const cv::Mat input(3, 5, CV_8UC1, cv::Scalar(77));
+    for (int threshold : {-5, 0, 255}) {
+        const cv::Mat result = thresholded(input, threshold, 1, Threshold::HistogramBinary);
+        EXPECT_EQ(cv::countNonZero(result == 255), 15) << "threshold " << threshold;
+    }
+    for (int threshold : {256, 300}) {
+        EXPECT_EQ(cv::countNonZero(thresholded(input, threshold, 255, Threshold::HistogramBinary)), 0);
+    }
+    for (int type = 101; type <= 104; ++type) {
+        EXPECT_EQ(cv::countNonZero(thresholded(input, 256, 255, type)), 0) << "type " << type;
+    }
+    EXPECT_EQ(cv::countNonZero(thresholded(input, 257, 255, Threshold::HistogramToZeroInv) == 77), 15);
+}
+
+TEST(Threshold, TypesOutsideTheModesGiveAnAllZeroByteImage)
+{
+    cv::RNG rng(100);
+    for (int type : {100, 105, 1000}) {
+        for (int depth : {CV_8UC1, CV_32FC1, CV_64FC1}) {
+            const cv::Mat input = randomGrey(rng, depth);
+            const cv::Mat result = thresholded(input, 10, 255, type);
+            EXPECT_EQ(result.type(), CV_8UC1);
+            EXPECT_EQ(result.size(), input.size());
+            EXPECT_EQ(cv::countNonZero(result), 0) << "type " << type;
+        }
     }
 }
 
@@ -186,6 +260,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "input has wrong number of image channels(input has 3 channels instedOf 1 channels)"},
         Failure{"int image", [] { return imageOf(CV_32SC1); }, 0,
                 "input has wrong type of image data(input has type=4 which threshold type 0 cannot take)"},
+        Failure{"histogram mode on 16 bits", [] { return imageOf(CV_16UC1); }, 101,
+                "input has wrong type of image data(input has type=2 instedOf type = 0)"},
+        Failure{"histogram mode on floats", [] { return imageOf(CV_32FC1); }, 104,
+                "input has wrong type of image data(input has type=5 instedOf type = 0)"},
+        Failure{"histogram mode on colour", [] { return imageOf(CV_8UC3); }, 103,
+                "input has wrong number of image channels(input has 3 channels instedOf 1 channels)"},
         Failure{"triangle on floats", [] { return imageOf(CV_32FC1); }, 16,
                 "input has wrong type of image data(input has type=5 which threshold type 16 cannot take)"},
         Failure{"Otsu on floats", [] { return imageOf(CV_32FC1); }, 8,
