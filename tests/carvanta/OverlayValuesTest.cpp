@@ -1,6 +1,9 @@
+#include "carvanta/CoreModels/CheckImage.h"
 #include "carvanta/CoreModels/MetadataProcessor.h"
+#include "carvanta/CoreModels/OCR.h"
 #include "carvanta/CoreModels/SetupDataProcessor.h"
 #include "lumivex/Data/ImgOpenCV.h"
+#include "support/CounterSnapshot.h"
 #include "support/OverlayImageMaker.h"
 
 #include <gtest/gtest.h>
@@ -102,4 +105,28 @@ TEST(SetupDataProcessor, EveryCallOverwritesTheSameRecordThroughItsInterface)
     EXPECT_DOUBLE_EQ(record->value4, 100.0);
     EXPECT_EQ(operation->calculate(&second), record);
     EXPECT_DOUBLE_EQ(record->value4, 110.0);
+}
+
+TEST(OverlayUnits, AreCountedUnderTheirClassNamesAndCarryTheDefaultUnitName)
+{
+    CounterSnapshot counts;
+    CheckImage* check = new CheckImage;
+    MetadataProcessor* metadata = new MetadataProcessor;
+    SetupDataProcessor* setup = new SetupDataProcessor;
+    OCR* reader = new OCR;
+    SetupData* values = new SetupData;
+    const QMap<QString, int> made = counts.changes();
+    for (const char* name : {"CheckImage", "MetadataProcessor", "SetupDataProcessor", "OCR", "SetupData"}) {
+        EXPECT_EQ(made.value(name), 1) << name;
+    }
+    for (Unit* unit : {static_cast<Unit*>(check), static_cast<Unit*>(metadata), setup->getUnit()}) {
+        unit->setStatusMessage(1, "x");
+        EXPECT_EQ(unit->getStatusMessage(), "UNDEFINED location(use macro UNIT_CONSTRUCT_STRING): x");
+    }
+    delete check;
+    delete metadata;
+    delete static_cast<iUnaryOperationG<ImgOpenCV, SetupData>*>(setup);
+    delete reader;
+    delete values;
+    EXPECT_TRUE(counts.unchanged()) << counts.describeChanges();
 }
