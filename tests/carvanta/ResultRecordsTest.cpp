@@ -1,7 +1,10 @@
 #include "carvanta/CoreModels/CarvantaStatus.h"
+#include "carvanta/CoreModels/FindPointData.h"
 #include "carvanta/CoreModels/ImageOutput.h"
 #include "carvanta/CoreModels/RecognitionInput.h"
 #include "carvanta/CoreModels/RecognitionOutput.h"
+
+#include "support/CounterSnapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -207,4 +210,42 @@ TEST(RecognitionOutput, DeletesOnlyTheImagesItHolds)
     }
     EXPECT_EQ(destroyed, 0);
     EXPECT_EQ(handedIn.getId(), 1234);
+}
+
+TEST(FindPointData, StartsAtTheOriginWithoutContour)
+{
+    FindPointData data;
+    EXPECT_EQ(data.getPoint(), cv::Point(0, 0));
+    EXPECT_TRUE(data.getAllData()->empty());
+    EXPECT_EQ(data.getFirstData(), nullptr);
+    data.setPoint(cv::Point(-1, -1));
+    EXPECT_EQ(data.getPoint(), cv::Point(-1, -1));
+}
+
+TEST(FindPointData, CopyIsDeepAndIndependent)
+{
+    FindPointData original;
+    original.setContour(std::vector<std::vector<cv::Point>>{{{1, 2}, {3, 4}}, {{5, 6}}});
+    original.setPoint(cv::Point(7, 8));
+    FindPointData copy(&original);
+    EXPECT_EQ(*copy.getAllData(), *original.getAllData());
+    EXPECT_EQ(copy.getPoint(), cv::Point(7, 8));
+
+    original.getAllData()->at(0).at(0) = cv::Point(100, 100);
+    original.setPoint(cv::Point(-1, -1));
+    copy.getAllData()->push_back({{9, 9}});
+    EXPECT_EQ(copy.getAllData()->at(0).at(0), cv::Point(1, 2));
+    EXPECT_EQ(copy.getPoint(), cv::Point(7, 8));
+    EXPECT_EQ(original.getAllData()->size(), 2u);
+}
+
+TEST(FindPointData, IsCountedUnderItsOwnNameAndDeletedThroughItsBase)
+{
+    CounterSnapshot counts;
+    ContourOpenCV* data = new FindPointData;
+    EXPECT_EQ(counts.changes().value("FindPointData"), 1);
+    EXPECT_EQ(counts.changes().value("ContourOpenCV"), 0);
+    static_cast<FindPointData*>(data)->setContour(std::vector<cv::Point>{{1, 1}});
+    delete data;
+    EXPECT_TRUE(counts.unchanged()) << counts.describeChanges();
 }
