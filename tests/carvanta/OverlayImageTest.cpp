@@ -70,3 +70,19 @@ TEST(OverlayImage, RefusedImagesReadBackWithTheirCodes)
     EXPECT_EQ(readOverlay(dir.file("label.png")).metadata.id, 1234);
     EXPECT_EQ(readOverlay(dir.file("small.png")).code, -1);
 }
+
+TEST(OverlayImage, OverlayDrawnOverABrightSceneReadsTheSame)
+{
+    // Each cell, and the blank one after each text, is cleared before the
+    // samples are drawn, so the scene around the texts does not matter.
+    cv::Mat scene(600, 800, CV_8UC1, cv::Scalar(255));
+    OverlayImageMaker().identifier("808").weight("91").drawOverlay(scene);
+    ImgOpenCV image(scene);
+    CheckImage check;
+    EXPECT_EQ(*check.check(&image), 1);
+    MetadataProcessor metadata;
+    EXPECT_EQ(metadata.retrieve(&image)->id, 808);
+    EXPECT_EQ(metadata.retrieve(&image)->weight, 91);
+    SetupDataProcessor setup;
+    EXPECT_DOUBLE_EQ(setup.calculate(&image)->value4, 100.0);
+}

@@ -130,12 +130,17 @@ std::string OverlayImageMaker::metadataText() const
 cv::Mat OverlayImageMaker::image() const
 {
     cv::Mat image = cv::Mat::zeros(imageSize, CV_8UC1);
+    drawOverlay(image);
+    return image;
+}
+
+void OverlayImageMaker::drawOverlay(cv::Mat& image) const
+{
     drawText(image, metadataCell.x, metadataCell.y, metadataText());
     drawText(image, labelCell.x, labelCell.y, labelText);
     drawText(image, setting1Cell.x, setting1Cell.y, setting1Text);
     drawText(image, setting3Cell.x, setting3Cell.y, setting3Text);
     drawText(image, setting4Cell.x, setting4Cell.y, setting4Text);
-    return image;
 }
 
 void OverlayImageMaker::writePng(const std::string& path) const

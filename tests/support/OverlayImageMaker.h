@@ -32,8 +32,10 @@ public:
     OverlayImageMaker& setting(int number, const std::string& text);
     OverlayImageMaker& size(int cols, int rows);
 
-    // 8-bit, one channel.
+    // 8-bit, one channel: the overlay on black.
     cv::Mat image() const;
+    // Draws the overlay texts into an 8-bit one-channel image of any content.
+    void drawOverlay(cv::Mat& image) const;
     // Throws std::runtime_error when the file cannot be written.
     void writePng(const std::string& path) const;
 
