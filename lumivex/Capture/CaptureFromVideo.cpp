@@ -47,9 +47,8 @@ bool CaptureFromVideo::readNext(ReadFor caller, cv::Mat& frame, QString& name)
         return false;
     }
     if (!capture.isOpened()) {
-        setStatusMessage(UnitStatusError, isDevice
-                                              ? "Error from CaptureFromVideo::getFrame(): Cannot read from device " + source
-                                              : "Error from CaptureFromVideo::getFrame(): Cannot open file " + source);
+        setStatusMessage(UnitStatusError, QString("Error from CaptureFromVideo::getFrame(): ") +
+                                              (isDevice ? "Cannot read from device " : "Cannot open file ") + source);
         return false;
     }
     if (!grabAndRetrieve(frame)) {

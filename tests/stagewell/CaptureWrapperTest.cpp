@@ -77,7 +77,7 @@ TEST(CaptureWrapper, IdCountedNameAndOwnershipOfTheSource)
     EXPECT_TRUE(counts.unchanged()) << counts.describeChanges();
 }
 
-TEST(CaptureWrapper, StoresEachFrameUnderTheImageKeyOnly)
+TEST(CaptureWrapper, StoresEachFrameUnderTheImageKeyWithoutWarning)
 {
     TempDir dir;
     CaptureWrapper* step = stepOverFile(writePicture(dir));
