@@ -1,0 +1,10 @@
+#include "lumivex/ColorModels/ColorModel.h"
+
+#include "lumivex/Data/ImgOpenCV.h"
+
+ColorModel::ColorModel(QString unitName) : UnitFrame(unitName), output(new ImgOpenCV()) {}
+
+ColorModel::~ColorModel()
+{
+    delete output;
+}

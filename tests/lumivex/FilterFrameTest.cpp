@@ -1,0 +1,137 @@
+#include "lumivex/Data/ImgOpenCV.h"
+#include "lumivex/Filters/InPlaceFilter.h"
+#include "support/CounterSnapshot.h"
+
+#include <gtest/gtest.h>
+
+#include <opencv2/core.hpp>
+
+// A filter of the frame for its tests: inverts the image, refuses a
+// parameter on request, and lets OpenCV refuse 64-bit images.
+class FrameProbe : public InPlaceFilter
+{
+    INSTANCE_COUNTED
+
+public:
+    explicit FrameProbe(bool rejectParameter = false) : InPlaceFilter(UNIT_CONSTRUCT_STRING)
+    {
+        if (rejectParameter) {
+            setStatusMessage(1, "Error from FrameProbe::FrameProbe(bool): parameter rejected");
+        }
+    }
+
+protected:
+    cv::Mat filter(ImgOpenCV* input) override
+    {
+        CV_Assert(input->getDataConst()->depth() != CV_64F);
+        cv::Mat result;
+        cv::bitwise_not(*input->getDataConst(), result);
+        return result;
+    }
+};
+
+namespace
+{
+cv::Mat ramp()
+{
+    cv::Mat m(3, 4, CV_8UC1);
+    for (int i = 0; i < 12; ++i) {
+        m.at<uchar>(i / 4, i % 4) = static_cast<uchar>(i * 20);
+    }
+    return m;
+}
+
+bool samePixels(const cv::Mat& a, const cv::Mat& b)
+{
+    return a.size() == b.size() && a.type() == b.type() && cv::countNonZero(a != b) == 0;
+}
+}
+
+TEST(FilterFrame, WritesTheResultIntoTheSameImageObject)
+{
+    ImgOpenCV image(ramp());
+    image.setName("frame");
+    cv::Mat* matrix = image.getData();
+    const cv::Mat before = *image.getData();
+    FrameProbe filter;
+    filter.calculate(&image);
+
+    EXPECT_EQ(filter.getStatus(), 0);
+    EXPECT_EQ(image.getName(), "frame");
+    EXPECT_EQ(image.getData(), matrix);
+    cv::Mat expected;
+    cv::bitwise_not(ramp(), expected);
+    EXPECT_TRUE(samePixels(*image.getData(), expected));
+    // A header taken before the call keeps the old pixels.
+    EXPECT_NE(before.data, image.getData()->data);
+    EXPECT_TRUE(samePixels(before, ramp()));
+}
+
+TEST(FilterFrame, NullAndEmptyImagesFailWithTheValidatorsText)
+{
+    FrameProbe filter;
+    filter.calculate(nullptr);
+    EXPECT_EQ(filter.getStatus(), 1);
+    EXPECT_EQ(filter.getStatusMessage(), "10FrameProbe: input is NULL");
+
+    FrameProbe other;
+    ImgOpenCV empty;
+    other.calculate(&empty);
+    EXPECT_EQ(other.getStatusMessage(), "10FrameProbe: input has zero cols");
+    EXPECT_TRUE(empty.getData()->empty());
+}
+
+TEST(FilterFrame, AFailedUnitDoesNothingUntilReset)
+{
+    FrameProbe filter;
+    filter.calculate(nullptr);
+    ImgOpenCV image(ramp());
+    filter.calculate(&image);
+    EXPECT_TRUE(samePixels(*image.getData(), ramp()));
+    EXPECT_EQ(filter.getStatusMessage(), "10FrameProbe: input is NULL");
+
+    filter.reset();
+    filter.calculate(&image);
+    EXPECT_EQ(filter.getStatus(), 0);
+    EXPECT_FALSE(samePixels(*image.getData(), ramp()));
+}
+
+TEST(FilterFrame, RejectedParameterLeavesEveryImageUnchanged)
+{
+    FrameProbe filter(true);
+    EXPECT_EQ(filter.getUnit()->getStatus(), 1);
+    ImgOpenCV image(ramp());
+    filter.calculate(&image);
+    filter.calculate(&image);
+    EXPECT_TRUE(samePixels(*image.getData(), ramp()));
+    EXPECT_EQ(filter.getStatusMessage(), "10FrameProbe: Error from FrameProbe::FrameProbe(bool): parameter rejected");
+}
+
+TEST(FilterFrame, InputThatOpenCVRefusesFailsInsteadOfThrowing)
+{
+    cv::Mat doubles(2, 2, CV_64FC1, cv::Scalar(0.5));
+    ImgOpenCV image(doubles);
+    FrameProbe filter;
+    EXPECT_NO_THROW(filter.calculate(&image));
+    EXPECT_EQ(filter.getStatus(), 1);
+    EXPECT_EQ(filter.getStatusMessage(),
+              "10FrameProbe: input has wrong type of image data(input has type=6 which the filter cannot take)");
+    EXPECT_TRUE(samePixels(*image.getData(), doubles));
+}
+
+TEST(FilterFrame, IsReachedAndDeletedThroughItsInterface)
+{
+    CounterSnapshot counts;
+    iUnaryOperation* operation = new FrameProbe;
+    EXPECT_EQ(counts.changes().value("FrameProbe"), 1);
+    Unit* unit = operation->getUnit();
+    EXPECT_EQ(unit, static_cast<Unit*>(static_cast<FrameProbe*>(operation)));
+    ImgOpenCV image(ramp());
+    operation->calculate(&image);
+    EXPECT_EQ(unit->getStatus(), 0);
+    delete operation;
+
+    Unit* asUnit = new FrameProbe;
+    delete asUnit;
+    EXPECT_TRUE(counts.unchanged()) << counts.describeChanges();
+}
