@@ -14,11 +14,6 @@ A3C::~A3C()
     delete binaryCore;
 }
 
-Unit* A3C::getUnit()
-{
-    return this;
-}
-
 void A3C::calculate(ImgOpenCV* image)
 {
     calculateOnEveryChannel(unaryCore, image);

@@ -17,7 +17,6 @@ public:
     explicit A3C(iBinaryOperation* core);
     ~A3C() override;
 
-    Unit* getUnit() override;
     // Every channel in place.
     void calculate(ImgOpenCV* image) override;
     // Channels 0 to 2 of image 1, each with image 2 itself (one channel) or

@@ -7,11 +7,6 @@ A3CB::~A3CB()
     delete core;
 }
 
-Unit* A3CB::getUnit()
-{
-    return this;
-}
-
 ImgOpenCV* A3CB::calculate(ImgOpenCV* image1, ImgOpenCV* image2)
 {
     // Every path below sets the status anew, so a refusal of this call's

@@ -15,7 +15,6 @@ public:
     explicit A3CB(iBinaryOperation* core);
     ~A3CB() override;
 
-    Unit* getUnit() override;
     ImgOpenCV* calculate(ImgOpenCV* image1, ImgOpenCV* image2) override;
 
 private:

@@ -9,11 +9,6 @@ A3CT::~A3CT()
     delete core;
 }
 
-Unit* A3CT::getUnit()
-{
-    return this;
-}
-
 ImgOpenCV* A3CT::calculate(ImgOpenCV* image1, ImgOpenCV* image2, ImgOpenCV* image3)
 {
     if (!ImageValidator(image1, this, "img1").notNull().isValid() ||

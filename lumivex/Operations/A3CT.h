@@ -16,7 +16,6 @@ public:
     explicit A3CT(iTernaryOperation* core);
     ~A3CT() override;
 
-    Unit* getUnit() override;
     ImgOpenCV* calculate(ImgOpenCV* image1, ImgOpenCV* image2, ImgOpenCV* image3) override;
 
 private:

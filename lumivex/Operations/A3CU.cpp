@@ -7,11 +7,6 @@ A3CU::~A3CU()
     delete core;
 }
 
-Unit* A3CU::getUnit()
-{
-    return this;
-}
-
 void A3CU::calculate(ImgOpenCV* image)
 {
     calculateOnEveryChannel(core, image);

@@ -14,7 +14,6 @@ public:
     explicit A3CU(iUnaryOperation* core);
     ~A3CU() override;
 
-    Unit* getUnit() override;
     void calculate(ImgOpenCV* image) override;
 
 private:

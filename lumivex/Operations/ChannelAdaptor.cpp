@@ -2,7 +2,6 @@
 
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Interfaces/iUnaryOperation.h"
-#include "lumivex/Interfaces/iUnitController.h"
 #include "lumivex/Validators/ImageValidator.h"
 
 #include <opencv2/core.hpp>
@@ -12,6 +11,11 @@
 ChannelAdaptor::ChannelAdaptor(QString name) : Unit(name) {}
 
 ChannelAdaptor::~ChannelAdaptor() = default;
+
+Unit* ChannelAdaptor::getUnit()
+{
+    return this;
+}
 
 void ChannelAdaptor::refuse(const QString& text)
 {

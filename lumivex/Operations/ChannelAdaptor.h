@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lumivex/Base/Unit.h"
+#include "lumivex/Interfaces/iUnitController.h"
 #include "lumivex/LumivexExport.h"
 
 #include <QString>
@@ -12,17 +13,18 @@
 
 class ImgOpenCV;
 class iUnaryOperation;
-class iUnitController;
 
 // What the per-channel adaptors share: running a one-channel core channel by
 // channel, taking over its status after every call, and merging the
-// per-channel results.
-class LUMIVEX_EXPORT ChannelAdaptor : public Unit
+// per-channel results. Callers reach the adaptor's own Unit, never the core's.
+class LUMIVEX_EXPORT ChannelAdaptor : public Unit, public virtual iUnitController
 {
     INSTANCE_COUNTED
 
 public:
     ~ChannelAdaptor() override;
+
+    Unit* getUnit() override;
 
 protected:
     // The core called with one set of images.
