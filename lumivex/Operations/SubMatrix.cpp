@@ -3,11 +3,23 @@
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Validators/ImageValidator.h"
 
+#include <algorithm>
+#include <climits>
+
 SubMatrix::SubMatrix() : UnitFrame(UNIT_CONSTRUCT_STRING), result(new ImgOpenCV) {}
 
 SubMatrix::~SubMatrix()
 {
     delete result;
+}
+
+namespace
+{
+int saturatedSum(int a, int b)
+{
+    const long long sum = static_cast<long long>(a) + b;
+    return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, sum)));
+}
 }
 
 // A coordinate from 0 to `highest`; the message names the image's size.
@@ -67,7 +79,9 @@ ImgOpenCV* SubMatrix::getSubMatrix(ImgOpenCV* image, cv::Rect_<int>* rect)
         return nullptr;
     }
     cv::Point_<int> topLeft(rect->x, rect->y);
-    cv::Point_<int> bottomRight(rect->x + rect->width, rect->y + rect->height);
+    // A far corner past the int range is out of range anyway; summing in
+    // 64 bits keeps the sum itself defined.
+    cv::Point_<int> bottomRight(saturatedSum(rect->x, rect->width), saturatedSum(rect->y, rect->height));
     return getSubMatrix(image, &topLeft, &bottomRight);
 }
 

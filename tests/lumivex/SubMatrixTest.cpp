@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <opencv2/core.hpp>
 
 #include <functional>
@@ -186,6 +188,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"rectangle of negative width",
                 [](SubMatrix& s, ImgOpenCV* i) { return rectangle(s, i, {50, 50, -10, 5}); },
                 "SubMatrix bottom right corner (40, 55) lies before top left corner (50, 50)"},
+        Refusal{"rectangle whose far corner passes the int range",
+                [](SubMatrix& s, ImgOpenCV* i) { return rectangle(s, i, {10, 0, INT_MAX, 5}); },
+                "SubMatrix bottom right horizontal axis (2147483647) coords out of range (0 - 800)"},
         Refusal{"rectangle of negative height",
                 [](SubMatrix& s, ImgOpenCV* i) { return rectangle(s, i, {50, 50, 10, -5}); },
                 "SubMatrix bottom right corner (60, 45) lies before top left corner (50, 50)"},

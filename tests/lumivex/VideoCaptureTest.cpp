@@ -2,6 +2,7 @@
 #include "lumivex/Data/CaptureInfo.h"
 #include "lumivex/Data/ImgOpenCV.h"
 #include "support/CounterSnapshot.h"
+#include "support/SampleData.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -207,16 +208,14 @@ namespace
 {
 QString sampleVideo(const char* name)
 {
-    return QString(CARVANTA_SAMPLE_DATA_DIR) + "/" + name;
+    return QString::fromStdString(SampleData::path(name));
 }
 }
 
 TEST(CaptureFromVideo, RealVideoIsReadToItsEnd)
 {
     const QString path = sampleVideo("vtest.avi");
-    if (!QFileInfo::exists(path)) {
-        GTEST_SKIP() << path.toStdString() << " is missing: run scripts/fetch-sample-data";
-    }
+    ASSERT_TRUE(QFileInfo::exists(path)) << path.toStdString() << " is missing: run scripts/fetch-sample-data";
     CaptureFromVideo source(path, false, 0, 0, 0);
     expectInfo(source.getInfo(), 10, 0, 768, 576);
     const int expectedFrames = static_cast<int>(cv::VideoCapture(path.toStdString()).get(cv::CAP_PROP_FRAME_COUNT));
@@ -239,9 +238,7 @@ TEST(CaptureFromVideo, RealVideoIsReadToItsEnd)
 TEST(CaptureFromVideo, FractionalRateIsTruncated)
 {
     const QString path = sampleVideo("Megamind.avi");
-    if (!QFileInfo::exists(path)) {
-        GTEST_SKIP() << path.toStdString() << " is missing: run scripts/fetch-sample-data";
-    }
+    ASSERT_TRUE(QFileInfo::exists(path)) << path.toStdString() << " is missing: run scripts/fetch-sample-data";
     CaptureFromVideo source(path, false, 0, 0, 0);
     ASSERT_NE(source.getFrame(), nullptr);
     expectInfo(source.getInfo(), 23, 1, 720, 528); // 23.976 frames per second
