@@ -36,7 +36,8 @@ void MorphologyFilter::buildElement(const QString& className, Element shape, int
     const long long side = 2LL * size + 1;
     if (side <= INT_MAX) {
         try {
-            kernel = cv::getStructuringElement(shape, cv::Size(static_cast<int>(side), static_cast<int>(side)), cv::Point(size, size));
+            const cv::Size square(static_cast<int>(side), static_cast<int>(side));
+            kernel = cv::getStructuringElement(shape, square, cv::Point(size, size));
             return;
         } catch (const cv::Exception&) {
             // A shape code OpenCV does not know, or an element too large.

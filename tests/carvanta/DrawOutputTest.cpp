@@ -54,7 +54,8 @@ TEST(DrawOutput, ACrossReachesFivePixelsToEachSide)
     DrawOutput model({20, 20}, {20, 20}, {20, 20});
     const cv::Mat cross = drawnBy(model, cv::Mat(40, 40, CV_8UC1, cv::Scalar(0)));
     EXPECT_TRUE(samePixels(cross != 0, crossPixels(cv::Size(40, 40), cv::Point(20, 20))));
-    for (cv::Point p : {cv::Point(20, 20), cv::Point(15, 20), cv::Point(25, 20), cv::Point(20, 15), cv::Point(20, 25)}) {
+    const cv::Point marked[] = {{20, 20}, {15, 20}, {25, 20}, {20, 15}, {20, 25}};
+    for (cv::Point p : marked) {
         EXPECT_EQ(cross.at<uchar>(p), 185) << p;
     }
     for (int r = 0; r < 40; ++r) {

@@ -94,7 +94,8 @@ TEST(MaskCreator, FillsTheAreaOfTheImagesSize)
 
 TEST(MaskCreator, ClipsTheAreaToTheImage)
 {
-    const cv::Rect_<int> areas[] = {{30, 20, 50, 40}, {-10, -5, 20, 15}, {10, 10, 0, 5}, {10, 10, 5, -3}, {50, 0, 5, 5}};
+    const cv::Rect_<int> areas[] = {
+        {30, 20, 50, 40}, {-10, -5, 20, 15}, {10, 10, 0, 5}, {10, 10, 5, -3}, {50, 0, 5, 5}};
     MaskCreator unit;
     for (cv::Rect_<int> area : areas) {
         ImgOpenCV image(cv::Mat(30, 40, CV_8UC1, cv::Scalar(0)));

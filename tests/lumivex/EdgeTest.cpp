@@ -260,6 +260,8 @@ TEST(Canny, IsCountedAndDeletedWithItsOutputThroughItsInterface)
     EXPECT_EQ(counts.changes().value("Canny"), 1);
     EXPECT_EQ(counts.changes().value("ImgOpenCV"), 1);
     EXPECT_EQ(edge->getUnit(), static_cast<Unit*>(static_cast<Canny*>(edge)));
+    // The edge step reaches the status through the unit's status face.
+    EXPECT_EQ(dynamic_cast<iUnit*>(edge), static_cast<iUnit*>(edge->getUnit()));
     EXPECT_TRUE(edge->getUnit()->getStatusMessage().isEmpty());
     ImgOpenCV input(shapes());
     EXPECT_NE(edge->getEdges(&input, nullptr), nullptr);

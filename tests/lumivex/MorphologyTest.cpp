@@ -225,7 +225,8 @@ TEST_P(Morphology, AnElementOpenCVCannotBuildIsRefusedByTheConstructor)
         {MorphologyFilter::MorphRect, -1, name + " structuring element size must be 0 or greater"},
         {MorphologyFilter::MorphEllipse, -4, name + " structuring element size must be 0 or greater"},
         {7, 1, name + " structuring element of shape 7 and size 1 cannot be built"},
-        {MorphologyFilter::MorphRect, 1 << 30, name + " structuring element of shape 0 and size 1073741824 cannot be built"},
+        {MorphologyFilter::MorphRect, 1 << 30,
+         name + " structuring element of shape 0 and size 1073741824 cannot be built"},
     };
     cv::Mat input(9, 9, CV_8UC1);
     cv::randu(input, 0, 256);
