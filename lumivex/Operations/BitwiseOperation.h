@@ -17,7 +17,8 @@ class LUMIVEX_EXPORT BitwiseOperation : public ImageOperationUnit, public iBinar
     INSTANCE_COUNTED
 
 public:
-    enum OperationType
+    // Stored as an int, so any value can be given.
+    enum OperationType : int
     {
         AND = 0,
         OR = 1,

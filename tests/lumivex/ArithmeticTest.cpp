@@ -186,7 +186,7 @@ class ArithmeticKnownValues : public testing::TestWithParam<KnownCase>
 {
 };
 
-TEST_P(ArithmeticKnownValues, GiveTheResultOfTheOldLibrary)
+TEST_P(ArithmeticKnownValues, GiveTheKnownResults)
 {
     ImgOpenCV input1(GetParam().input1);
     ImgOpenCV input2(GetParam().input2);

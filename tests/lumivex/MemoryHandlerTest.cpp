@@ -49,12 +49,17 @@ TEST(ImageCopyHandler, EmptyInputGivesAnEmptyBuffer)
     EXPECT_TRUE(handler.get(&empty)->getDataConst()->empty());
 }
 
-TEST(ImageCopyHandler, NullInputGivesNullAndKeepsTheBuffer)
+TEST(ImageCopyHandler, NullInputGivesNullSoTheUnitRefusesItAndTheBufferIsKept)
 {
     ImgOpenCV image(cv::Mat(2, 2, CV_8UC1, cv::Scalar(7)));
     ImageCopyHandler handler;
     ImgOpenCV* buffer = handler.get(&image);
-    EXPECT_EQ(handler.get(nullptr), nullptr);
+    ImgOpenCV* target = handler.get(nullptr);
+    EXPECT_EQ(target, nullptr);
+    BitwiseNot unit;
+    unit.calculate(target);
+    EXPECT_EQ(unit.getStatus(), UnitStatusError);
+    EXPECT_EQ(unit.getStatusMessage(), "10BitwiseNot: input image is NULL");
     EXPECT_EQ(buffer->getDataConst()->at<uchar>(1, 1), 7);
 }
 
