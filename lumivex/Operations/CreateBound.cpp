@@ -8,7 +8,7 @@
 
 #include <memory>
 
-CreateBound::CreateBound() : Unit(UNIT_CONSTRUCT_STRING), rect(0, 0, 0, 0) {}
+CreateBound::CreateBound() : UnitFrame(UNIT_CONSTRUCT_STRING), rect(0, 0, 0, 0) {}
 
 CreateBound::~CreateBound() = default;
 
@@ -37,9 +37,4 @@ cv::Rect_<int>* CreateBound::calculate(ImgOpenCV* image)
         rect = cv::boundingRect(largest);
     }
     return &rect;
-}
-
-Unit* CreateBound::getUnit()
-{
-    return this;
 }

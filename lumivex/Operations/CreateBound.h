@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lumivex/Base/Unit.h"
+#include "lumivex/Base/UnitFrame.h"
 #include "lumivex/Interfaces/iUnaryOperationG.h"
 #include "lumivex/LumivexExport.h"
 
@@ -9,7 +9,7 @@
 class ImgOpenCV;
 
 // The bounding rectangle of the largest region of a binary image.
-class LUMIVEX_EXPORT CreateBound : public Unit, public iUnaryOperationG<ImgOpenCV, cv::Rect_<int>>
+class LUMIVEX_EXPORT CreateBound : public UnitFrame<iUnaryOperationG<ImgOpenCV, cv::Rect_<int>>>
 {
     INSTANCE_COUNTED
 
@@ -20,7 +20,6 @@ public:
     // Always the same rectangle, (0, 0, 0, 0) when no region of at least two
     // contour points is found or the image is refused.
     cv::Rect_<int>* calculate(ImgOpenCV* image) override;
-    Unit* getUnit() override;
 
 private:
     bool refuses(ImgOpenCV* image);

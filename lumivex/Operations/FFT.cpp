@@ -6,7 +6,7 @@
 
 #include <opencv2/core.hpp>
 
-FFT::FFT() : Unit(UNIT_CONSTRUCT_STRING), magnitudeImage(new ImgOpenCV), phaseImage(new ImgOpenCV) {}
+FFT::FFT() : UnitFrame(UNIT_CONSTRUCT_STRING), magnitudeImage(new ImgOpenCV), phaseImage(new ImgOpenCV) {}
 
 FFT::~FFT()
 {
@@ -62,9 +62,4 @@ void FFT::calculate(ImgOpenCV* input, ImgOpenCV** magnitude, ImgOpenCV** phase)
 void FFT::recomb(cv::Mat& src, cv::Mat& dst)
 {
     QuadrantSwap::recomb(src, dst);
-}
-
-Unit* FFT::getUnit()
-{
-    return this;
 }

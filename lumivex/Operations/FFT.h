@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lumivex/Base/Unit.h"
+#include "lumivex/Base/UnitFrame.h"
 #include "lumivex/Interfaces/iOperation1In2Out.h"
 #include "lumivex/LumivexExport.h"
 
@@ -10,7 +10,7 @@ class ImgOpenCV;
 
 // The magnitude and phase of the discrete Fourier transform of a
 // one-channel image, zero frequency moved to the centre; both 64-bit float.
-class LUMIVEX_EXPORT FFT : public Unit, public iOperation1In2Out<ImgOpenCV, ImgOpenCV, ImgOpenCV>
+class LUMIVEX_EXPORT FFT : public UnitFrame<iOperation1In2Out<ImgOpenCV, ImgOpenCV, ImgOpenCV>>
 {
     INSTANCE_COUNTED
 
@@ -23,7 +23,6 @@ public:
     void compute(ImgOpenCV* input, ImgOpenCV** magnitude, ImgOpenCV** phase);
     void calculate(ImgOpenCV* input, ImgOpenCV** magnitude, ImgOpenCV** phase) override;
     void recomb(cv::Mat& src, cv::Mat& dst);
-    Unit* getUnit() override;
 
 private:
     ImgOpenCV* magnitudeImage;

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-InvFFT::InvFFT() : Unit(UNIT_CONSTRUCT_STRING), result(new ImgOpenCV) {}
+InvFFT::InvFFT() : UnitFrame(UNIT_CONSTRUCT_STRING), result(new ImgOpenCV) {}
 
 InvFFT::~InvFFT()
 {
@@ -77,9 +77,4 @@ ImgOpenCV* InvFFT::calculate(ImgOpenCV* fftInput, ImgOpenCV* magnitude, ImgOpenC
 void InvFFT::recomb(cv::Mat& src, cv::Mat& dst)
 {
     QuadrantSwap::recomb(src, dst);
-}
-
-Unit* InvFFT::getUnit()
-{
-    return this;
 }

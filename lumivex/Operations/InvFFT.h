@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lumivex/Base/Unit.h"
+#include "lumivex/Base/UnitFrame.h"
 #include "lumivex/Interfaces/iTernaryOperation.h"
 #include "lumivex/LumivexExport.h"
 
@@ -10,7 +10,7 @@ class ImgOpenCV;
 
 // Turns a centred magnitude and phase pair back into an 8-bit one-channel
 // image of at most the reference's size, stretched to 0 .. 255.
-class LUMIVEX_EXPORT InvFFT : public Unit, public iTernaryOperation
+class LUMIVEX_EXPORT InvFFT : public UnitFrame<iTernaryOperation>
 {
     INSTANCE_COUNTED
 
@@ -23,7 +23,6 @@ public:
     void compute(ImgOpenCV* fftInput, ImgOpenCV* magnitude, ImgOpenCV* phase, ImgOpenCV** output);
     ImgOpenCV* calculate(ImgOpenCV* fftInput, ImgOpenCV* magnitude, ImgOpenCV* phase) override;
     void recomb(cv::Mat& src, cv::Mat& dst);
-    Unit* getUnit() override;
 
 private:
     bool inputsValid(ImgOpenCV* fftInput, ImgOpenCV* magnitude, ImgOpenCV* phase);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lumivex/LumivexExport.h"
+
 #include <QString>
 
 #include <opencv2/core/mat.hpp>
@@ -12,12 +14,12 @@ namespace QuadrantSwap
 // Swaps quadrants of cols / 2 by rows / 2 elements into a new matrix that
 // `dst` then refers to; src and dst may be one matrix. With an odd count the
 // last column or row of the new matrix is 0.
-void recomb(const cv::Mat& src, cv::Mat& dst);
+LUMIVEX_EXPORT void recomb(const cv::Mat& src, cv::Mat& dst);
 
 // The top-left part of even rows and cols, as a view.
-cv::Mat evenTopLeft(const cv::Mat& m);
+LUMIVEX_EXPORT cv::Mat evenTopLeft(const cv::Mat& m);
 
 // Why a matrix of one row or one col cannot be swapped (its even part is
 // empty), in the wording of the input checks; empty when it can.
-QString singleLineText(const cv::Mat& m, const QString& name);
+LUMIVEX_EXPORT QString singleLineText(const cv::Mat& m, const QString& name);
 }

@@ -4,7 +4,7 @@
 #include "lumivex/Operations/QuadrantSwap.h"
 #include "lumivex/Validators/ImageValidator.h"
 
-Recombine::Recombine() : Unit(UNIT_CONSTRUCT_STRING) {}
+Recombine::Recombine() : UnitFrame(UNIT_CONSTRUCT_STRING) {}
 
 Recombine::~Recombine() = default;
 
@@ -22,9 +22,4 @@ void Recombine::calculate(ImgOpenCV* img)
     cv::Mat swapped;
     QuadrantSwap::recomb(QuadrantSwap::evenTopLeft(*img->getDataConst()), swapped);
     img->setImg(swapped);
-}
-
-Unit* Recombine::getUnit()
-{
-    return this;
 }

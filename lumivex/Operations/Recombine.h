@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lumivex/Base/Unit.h"
+#include "lumivex/Base/UnitFrame.h"
 #include "lumivex/Interfaces/iUnaryOperation.h"
 #include "lumivex/LumivexExport.h"
 
@@ -8,7 +8,7 @@ class ImgOpenCV;
 
 // Crops an image of any type to even rows and cols and swaps its diagonally
 // opposite quadrants, in place.
-class LUMIVEX_EXPORT Recombine : public Unit, public iUnaryOperation
+class LUMIVEX_EXPORT Recombine : public UnitFrame<iUnaryOperation>
 {
     INSTANCE_COUNTED
 
@@ -17,5 +17,4 @@ public:
     ~Recombine() override;
 
     void calculate(ImgOpenCV* img) override;
-    Unit* getUnit() override;
 };

@@ -3,7 +3,7 @@
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Validators/ImageValidator.h"
 
-SubMatrix::SubMatrix() : Unit(UNIT_CONSTRUCT_STRING), result(new ImgOpenCV) {}
+SubMatrix::SubMatrix() : UnitFrame(UNIT_CONSTRUCT_STRING), result(new ImgOpenCV) {}
 
 SubMatrix::~SubMatrix()
 {
@@ -79,9 +79,4 @@ ImgOpenCV* SubMatrix::calculate(ImgOpenCV* image, cv::Point_<int>* topLeft, cv::
 ImgOpenCV* SubMatrix::calculate(ImgOpenCV* image, cv::Rect_<int>* rect)
 {
     return getSubMatrix(image, rect);
-}
-
-Unit* SubMatrix::getUnit()
-{
-    return this;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lumivex/Base/Unit.h"
+#include "lumivex/Base/UnitFrame.h"
 #include "lumivex/LumivexExport.h"
 #include "lumivex/Operations/iSubMatrix.h"
 
@@ -10,7 +10,7 @@ class ImgOpenCV;
 
 // Cuts a region out of an image into an image of its own. The bottom-right
 // corner lies just outside the region.
-class LUMIVEX_EXPORT SubMatrix : public Unit, public iSubMatrix
+class LUMIVEX_EXPORT SubMatrix : public UnitFrame<iSubMatrix>
 {
     INSTANCE_COUNTED
 
@@ -22,7 +22,6 @@ public:
     ImgOpenCV* getSubMatrix(ImgOpenCV* image, cv::Rect_<int>* rect) override;
     ImgOpenCV* calculate(ImgOpenCV* image, cv::Point_<int>* topLeft, cv::Point_<int>* bottomRight) override;
     ImgOpenCV* calculate(ImgOpenCV* image, cv::Rect_<int>* rect) override;
-    Unit* getUnit() override;
 
 private:
     bool cornersValid(const cv::Mat& image, const cv::Point_<int>* topLeft, const cv::Point_<int>* bottomRight);

@@ -1,6 +1,7 @@
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Operations/SubMatrix.h"
 #include "support/CounterSnapshot.h"
+#include "support/MatrixEquality.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,8 @@
 
 namespace
 {
-// Every pixel of a numbered image differs, so cut-outs show where they came from.
+// Pixels numbered in raster order (saturated to the type), so cut-outs show
+// where they came from.
 cv::Mat numbered(int rows, int cols, int type = CV_32SC1)
 {
     cv::Mat m(rows, cols, CV_32SC1);
@@ -29,10 +31,6 @@ cv::Mat numbered(int rows, int cols, int type = CV_32SC1)
     return converted;
 }
 
-bool same(const cv::Mat& a, const cv::Mat& b)
-{
-    return a.size() == b.size() && a.type() == b.type() && (a.empty() || cv::norm(a, b, cv::NORM_INF) == 0);
-}
 }
 
 TEST(SubMatrix, CutsTheHalfOpenRegionBetweenTheCorners)
@@ -43,11 +41,11 @@ TEST(SubMatrix, CutsTheHalfOpenRegionBetweenTheCorners)
     cv::Point_<int> bottomRight(5, 4);
     ImgOpenCV* cut = sub.getSubMatrix(&image, &topLeft, &bottomRight);
     ASSERT_NE(cut, nullptr);
-    EXPECT_TRUE(same(*cut->getDataConst(), (*image.getDataConst())(cv::Rect(2, 1, 3, 3))));
+    EXPECT_TRUE(identicalMatrices(*cut->getDataConst(), (*image.getDataConst())(cv::Rect(2, 1, 3, 3))));
 
     cv::Rect_<int> rect(2, 1, 3, 3);
     EXPECT_EQ(sub.getSubMatrix(&image, &rect), cut);
-    EXPECT_TRUE(same(*cut->getDataConst(), (*image.getDataConst())(rect)));
+    EXPECT_TRUE(identicalMatrices(*cut->getDataConst(), (*image.getDataConst())(rect)));
     EXPECT_EQ(sub.getStatus(), 0);
 }
 
@@ -58,18 +56,18 @@ TEST(SubMatrix, KeepsTypeAndChannelsAndCopiesThePixels)
     cv::Rect_<int> whole(0, 0, 800, 600);
     ImgOpenCV* cut = sub.calculate(&image, &whole);
     ASSERT_NE(cut, nullptr);
-    EXPECT_TRUE(same(*cut->getDataConst(), *image.getDataConst()));
+    EXPECT_TRUE(identicalMatrices(*cut->getDataConst(), *image.getDataConst()));
     EXPECT_NE(cut->getDataConst()->data, image.getDataConst()->data);
 
     // The bottom-right corner may stand on the right and bottom edges.
     cv::Point_<int> topLeft(799, 599);
     cv::Point_<int> bottomRight(800, 600);
     ASSERT_EQ(sub.calculate(&image, &topLeft, &bottomRight), cut);
-    EXPECT_TRUE(same(*cut->getDataConst(), (*image.getDataConst())(cv::Rect(799, 599, 1, 1))));
+    EXPECT_TRUE(identicalMatrices(*cut->getDataConst(), (*image.getDataConst())(cv::Rect(799, 599, 1, 1))));
 
     const cv::Mat kept = cut->getDataConst()->clone();
     image.getData()->setTo(cv::Scalar(0, 0, 0));
-    EXPECT_TRUE(same(*cut->getDataConst(), kept));
+    EXPECT_TRUE(identicalMatrices(*cut->getDataConst(), kept));
 }
 
 TEST(SubMatrix, AnEmptyRegionGivesAnEmptyImageAndNoError)
@@ -98,7 +96,7 @@ TEST(SubMatrix, WorksThroughEachOfItsInterfaces)
                            both->getSubMatrix(&image, &topLeft, &bottomRight), byRect->calculate(&image, &rect),
                            byCorners->calculate(&image, &topLeft, &bottomRight)}) {
         ASSERT_NE(cut, nullptr);
-        EXPECT_TRUE(same(*cut->getDataConst(), expected));
+        EXPECT_TRUE(identicalMatrices(*cut->getDataConst(), expected));
     }
     EXPECT_EQ(byRect->getUnit(), byCorners->getUnit());
 }
