@@ -1,6 +1,5 @@
 #pragma once
 
-#include "carvanta/CarvantaExport.h"
 #include "carvanta/CoreModels/CheckImage.h"
 #include "carvanta/Wrappers/ApplicationWrapper.h"
 #include "lumivex/Base/InstanceCounting.h"
@@ -9,8 +8,9 @@
 
 // Checks the image under imageKey and stores the unit's status code (a
 // Carvanta::Status::Code) under statusKey on every run: a rejected image is
-// no failure of the step. The step keeps the anonymous ID.
-class CARVANTA_EXPORT CheckImageWrapper : public ApplicationWrapper<CheckImage>
+// no failure of the step. The step keeps the anonymous ID. Only the
+// analysis pipeline makes one, so the class is not exported.
+class CheckImageWrapper : public ApplicationWrapper<CheckImage>
 {
     INSTANCE_COUNTED
 
