@@ -8,6 +8,11 @@ UnitWrapperBase::UnitWrapperBase(QString id) : WrapperBase(id) {}
 
 UnitWrapperBase::~UnitWrapperBase() = default;
 
+QString UnitWrapperBase::keyOrDefault(const QString& key, const QString& defaultKey)
+{
+    return key.isEmpty() ? defaultKey : key;
+}
+
 bool UnitWrapperBase::statusIsClear()
 {
     return getData() != nullptr && getData()->getStatusFlag() == ResultStatusOk;

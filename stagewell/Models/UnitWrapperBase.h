@@ -33,6 +33,9 @@ protected:
         return key.isEmpty() ? nullptr : getPortData<T>(key, true);
     }
 
+    // A key argument that a constructor replaces by its default when empty.
+    static QString keyOrDefault(const QString& key, const QString& defaultKey);
+
     // True while the Result's status flag is 0. Asked after all reads, so a
     // failed read keeps the unit from being called.
     bool statusIsClear();
