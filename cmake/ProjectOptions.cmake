@@ -20,9 +20,13 @@ if(CCACHE_PROGRAM)
 endif()
 
 option(CARVANTA_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+# Kept in variables: programs built outside this tree against the libraries
+# (the install test's consumer) need the same flags.
+set(PROJECT_SANITIZE_COMPILE_OPTIONS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+set(PROJECT_SANITIZE_LINK_OPTIONS -fsanitize=address,undefined)
 if(CARVANTA_SANITIZE)
-    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-    add_link_options(-fsanitize=address,undefined)
+    add_compile_options(${PROJECT_SANITIZE_COMPILE_OPTIONS})
+    add_link_options(${PROJECT_SANITIZE_LINK_OPTIONS})
 endif()
 
 # Output next to each other so tests and tools find the libraries.

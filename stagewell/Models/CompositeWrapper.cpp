@@ -1,8 +1,7 @@
 #include "stagewell/Models/CompositeWrapper.h"
 
 #include "stagewell/Models/FlowControl/iFlowControl.h"
-
-#include <QSet>
+#include "stagewell/Models/StepOwnership.h"
 
 CompositeWrapper::CompositeWrapper(bool owns) : WrapperBase("anonymousWrapperId"), ownsSteps(owns) {}
 
@@ -15,13 +14,7 @@ CompositeWrapper::~CompositeWrapper()
 {
     if (ownsSteps) {
         // A step appended twice is deleted once.
-        QSet<iWrapper*> deleted;
-        for (iWrapper* step : steps) {
-            if (step != nullptr && !deleted.contains(step)) {
-                deleted.insert(step);
-                delete step;
-            }
-        }
+        StepOwnership::deleteEachOnce(steps);
     }
     steps.clear();
 }

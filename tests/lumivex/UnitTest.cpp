@@ -1,4 +1,5 @@
 #include "lumivex/Base/Unit.h"
+#include "lumivex/Operations/AbsSubtract.h"
 
 #include <gtest/gtest.h>
 
@@ -32,14 +33,6 @@ public:
 };
 }
 }
-
-class AbsSubtract : public Unit
-{
-    INSTANCE_COUNTED
-
-public:
-    AbsSubtract() : Unit(UNIT_CONSTRUCT_STRING) {}
-};
 
 TEST(Unit, StartsWithoutStatusAndMessage)
 {

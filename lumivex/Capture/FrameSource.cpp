@@ -1,0 +1,49 @@
+#include "lumivex/Capture/FrameSource.h"
+
+#include "lumivex/Data/ImgOpenCV.h"
+
+FrameSource::FrameSource(QString unitName) : Unit(unitName), frame(nullptr) {}
+
+FrameSource::~FrameSource()
+{
+    delete frame;
+}
+
+ImgOpenCV* FrameSource::getFrame()
+{
+    cv::Mat next;
+    QString name;
+    if (!readNext(ReadFor::GetFrame, next, name)) {
+        return nullptr;
+    }
+    if (frame == nullptr) {
+        frame = new ImgOpenCV(next);
+    } else {
+        // Pointers handed out earlier now show the new frame.
+        frame->setImg(next);
+    }
+    frame->setName(name.toUtf8().toStdString());
+    return frame;
+}
+
+bool FrameSource::fillFrame(ImgOpenCV* target)
+{
+    cv::Mat next;
+    QString name;
+    if (!readNext(ReadFor::FillFrame, next, name)) {
+        return false;
+    }
+    target->setImg(next);
+    target->setName(name.toUtf8().toStdString());
+    return true;
+}
+
+Unit* FrameSource::getUnit()
+{
+    return this;
+}
+
+void FrameSource::setEndOfInput()
+{
+    setStatusMessage(UnitStatusEndOfInput, "All files has been loaded");
+}

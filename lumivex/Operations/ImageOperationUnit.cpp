@@ -1,0 +1,46 @@
+#include "lumivex/Operations/ImageOperationUnit.h"
+
+#include "lumivex/Data/ImgOpenCV.h"
+#include "lumivex/Validators/ImageValidator.h"
+
+ImageOperationUnit::ImageOperationUnit(QString name) : Unit(name) {}
+
+ImageOperationUnit::~ImageOperationUnit() = default;
+
+Unit* ImageOperationUnit::getUnit()
+{
+    return this;
+}
+
+bool ImageOperationUnit::inputValid(ImgOpenCV* image, const QString& name)
+{
+    return ImageValidator(image, this, name).notNull().isValid();
+}
+
+bool ImageOperationUnit::inputAgrees(ImgOpenCV* image, const QString& name, ImgOpenCV* other,
+                                     const QString& otherName, Agreement agreement)
+{
+    ImageValidator validator(image, this, name);
+    validator.notNull();
+    switch (agreement) {
+    case SameRowsColsChannels:
+        validator.sameRowsColsChannels(other, otherName);
+        break;
+    case SameRowsColsChannelsType:
+        validator.sameRowsColsChannelsType(other, otherName);
+        break;
+    }
+    return validator.isValid();
+}
+
+bool ImageOperationUnit::inputsValid(ImgOpenCV* first, const QString& firstName, ImgOpenCV* second,
+                                     const QString& secondName, Agreement agreement)
+{
+    return inputValid(first, firstName) && inputAgrees(second, secondName, first, firstName, agreement);
+}
+
+ImgOpenCV* ImageOperationUnit::publish(ImgOpenCV* image, const cv::Mat& computed)
+{
+    image->setImg(computed);
+    return image;
+}

@@ -1,0 +1,3 @@
+#include "stagewell/Models/FlowControl/ConditionByVariableG.h"
+
+template class ConditionByVariableG<bool>;

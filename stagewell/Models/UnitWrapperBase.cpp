@@ -1,0 +1,50 @@
+#include "stagewell/Models/UnitWrapperBase.h"
+
+#include "lumivex/Base/Unit.h"
+#include "lumivex/Base/UnitStatus.h"
+#include "lumivex/Interfaces/iUnitController.h"
+
+UnitWrapperBase::UnitWrapperBase(QString id) : WrapperBase(id) {}
+
+UnitWrapperBase::~UnitWrapperBase() = default;
+
+bool UnitWrapperBase::statusIsClear()
+{
+    return getData() != nullptr && getData()->getStatusFlag() == ResultStatusOk;
+}
+
+bool UnitWrapperBase::mapUnitFailure(iUnitController* operation)
+{
+    const Unit* unit = operation->getUnit();
+    if (unit->getStatus() != UnitStatusError) {
+        return false;
+    }
+    setErrorFromUnit(ResultStatusError, unit);
+    return true;
+}
+
+void UnitWrapperBase::storeUnlessUnitFailed(iUnitController* operation, const QString& key, void* result)
+{
+    if (!mapUnitFailure(operation)) {
+        storeToResult(key, result);
+    }
+}
+
+void UnitWrapperBase::storeToResult(const QString& key, void* pointer)
+{
+    if (getData() != nullptr) {
+        getData()->setToMap(key, pointer);
+    }
+}
+
+void UnitWrapperBase::setResultStatus(int flag, const QString& message)
+{
+    if (getData() != nullptr) {
+        getData()->setStatusFlag(flag, message);
+    }
+}
+
+void UnitWrapperBase::setErrorFromUnit(int flag, const iUnit* unit)
+{
+    setResultStatus(flag, createError(unit->getStatusMessage()));
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "lumivex/Base/InstanceCounting.h"
+#include "stagewell/Base/WrapperBase.h"
+#include "stagewell/StagewellExport.h"
+
+#include <QString>
+
+class iUnit;
+class iUnitController;
+
+// What the body of every unit step shares: optional reads, the status test
+// after the reads, the usual mapping of the unit's status into the Result,
+// and the store of the unit's output. A body reads its inputs with
+// getPortData / getOptionalPortData, returns unless statusIsClear(), calls
+// its unit and hands the output to storeUnlessUnitFailed. Without an attached
+// Result the helpers read nothing, store nothing and report nothing.
+class STAGEWELL_EXPORT UnitWrapperBase : public WrapperBase
+{
+    INSTANCE_COUNTED
+
+public:
+    ~UnitWrapperBase() override;
+
+protected:
+    explicit UnitWrapperBase(QString id = "anonymousWrapperId");
+
+    // An optional input: read as required when its key is set, not read at
+    // all (and NULL) when the key is empty.
+    template <class T>
+    T* getOptionalPortData(const QString& key)
+    {
+        return key.isEmpty() ? nullptr : getPortData<T>(key, true);
+    }
+
+    // True while the Result's status flag is 0. Asked after all reads, so a
+    // failed read keeps the unit from being called.
+    bool statusIsClear();
+
+    // Unit status 1 becomes status flag 1 with createError of the unit's
+    // message; true then. Any other status (0, or 2) counts as success.
+    bool mapUnitFailure(iUnitController* operation);
+
+    // The usual mapping, then, unless the unit failed, the unit's own result
+    // stored under key: NULL included, and never copied or owned by the step.
+    void storeUnlessUnitFailed(iUnitController* operation, const QString& key, void* result);
+
+    void storeToResult(const QString& key, void* pointer);
+    void setResultStatus(int flag, const QString& message);
+    // The flag with createError of the unit's message.
+    void setErrorFromUnit(int flag, const iUnit* unit);
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "lumivex/Base/InstanceCounting.h"
+#include "lumivex/Base/TypeName.h"
+#include "lumivex/Interfaces/iBinaryOperationG.h"
+#include "stagewell/Operations/OperationWrapperBase.h"
+#include "stagewell/StagewellExport.h"
+
+#include <QString>
+
+class ImgOpenCV;
+class iDrawModel;
+
+// Runs an iBinaryOperationG as a step: reads the inputs under `in1` and
+// `in2` and stores the operation's result under `out`. It owns the
+// operation, not what it stores. Its ID is the encoded type name of the
+// instance.
+template <class TI1, class TI2, class TO>
+class STAGEWELL_EXPORT BinaryOperationWrapperG : public OperationWrapperBase
+{
+    INSTANCE_COUNTED
+
+public:
+    BinaryOperationWrapperG(iBinaryOperationG<TI1, TI2, TO>* operation, QString in1, QString in2, QString out);
+    ~BinaryOperationWrapperG() override;
+
+    void wrapperBody() override;
+
+private:
+    iBinaryOperationG<TI1, TI2, TO>* operation;
+    QString in1;
+    QString in2;
+    QString out;
+};
+
+template <class TI1, class TI2, class TO>
+BinaryOperationWrapperG<TI1, TI2, TO>::BinaryOperationWrapperG(iBinaryOperationG<TI1, TI2, TO>* operation,
+                                                               QString in1, QString in2, QString out)
+    : OperationWrapperBase(UNIT_CONSTRUCT_STRING), operation(operation), in1(in1), in2(in2), out(out)
+{
+}
+
+template <class TI1, class TI2, class TO>
+BinaryOperationWrapperG<TI1, TI2, TO>::~BinaryOperationWrapperG()
+{
+    delete operation;
+}
+
+template <class TI1, class TI2, class TO>
+void BinaryOperationWrapperG<TI1, TI2, TO>::wrapperBody()
+{
+    if (refuseMissing(operation, missingOperationArithmetic)) {
+        return;
+    }
+    TI1* input1 = getPortData<TI1>(in1, true);
+    TI2* input2 = getPortData<TI2>(in2, true);
+    if (statusSet()) {
+        return;
+    }
+    TO* result = operation->calculate(input1, input2);
+    if (unitFailed(operation)) {
+        return;
+    }
+    getData()->setToMap(out, result);
+}
+
+extern template class BinaryOperationWrapperG<ImgOpenCV, iDrawModel, ImgOpenCV>;
