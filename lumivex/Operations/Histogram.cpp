@@ -164,11 +164,6 @@ ImgOpenCV* Histogram::calculate(ImgOpenCV* image, ImgOpenCV* mask)
     return getHistogram(image, mask);
 }
 
-Unit* Histogram::getUnit()
-{
-    return this;
-}
-
 HistogramRepresentation Histogram::getRepresentation(ImgOpenCV* image, ImgOpenCV* mask)
 {
     Histogram histogram(false);

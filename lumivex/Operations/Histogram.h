@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lumivex/Base/Unit.h"
+#include "lumivex/Base/UnitFrame.h"
 #include "lumivex/LumivexExport.h"
 #include "lumivex/Operations/HistogramRepresentation.h"
 #include "lumivex/Operations/iHistogram.h"
@@ -10,7 +10,7 @@ class ImgOpenCV;
 // Counts the grey levels of channel 0 of an image, optionally under a mask,
 // and draws the counts as a bar chart: a plain 256 x 256 one-channel chart or
 // a detailed three-channel chart with grid, ticks and labels.
-class LUMIVEX_EXPORT Histogram : public Unit, public iHistogram
+class LUMIVEX_EXPORT Histogram : public UnitFrame<iHistogram>
 {
     INSTANCE_COUNTED
 
@@ -23,7 +23,6 @@ public:
     ImgOpenCV* getHistogram(ImgOpenCV* image, ImgOpenCV* mask) override;
     ImgOpenCV* calculate(ImgOpenCV* image) override;
     ImgOpenCV* calculate(ImgOpenCV* image, ImgOpenCV* mask) override;
-    Unit* getUnit() override;
 
     // The bar heights of the plain chart of the image, under the mask when
     // one is given.

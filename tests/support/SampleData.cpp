@@ -1,0 +1,24 @@
+#include "support/SampleData.h"
+
+#include <opencv2/imgcodecs.hpp>
+
+#include <fstream>
+
+std::string SampleData::path(const std::string& name)
+{
+    return std::string(CARVANTA_SAMPLE_DATA_DIR) + "/" + name;
+}
+
+testing::AssertionResult SampleData::loadColour(const std::string& name, cv::Mat& image)
+{
+    const std::string file = path(name);
+    if (!std::ifstream(file).good()) {
+        return testing::AssertionFailure() << "sample photograph " << file
+                                           << " is missing: run scripts/fetch-sample-data";
+    }
+    image = cv::imread(file, cv::IMREAD_COLOR);
+    if (image.empty()) {
+        return testing::AssertionFailure() << "sample photograph " << file << " does not decode";
+    }
+    return testing::AssertionSuccess();
+}
