@@ -15,8 +15,20 @@ QString InPlaceFilter::describeOperation() const
     return "the filter";
 }
 
+void InPlaceFilter::rejectParameter(const QString& text)
+{
+    rejection = text;
+    setStatusMessage(UnitStatusError, text);
+}
+
 void InPlaceFilter::calculate(ImgOpenCV* image)
 {
+    if (!rejection.isEmpty()) {
+        if (getStatus() == UnitStatusOk) {
+            setStatusMessage(UnitStatusError, rejection);
+        }
+        return;
+    }
     ImageValidator validator(image, this, inputName);
     validator.notNull();
     checkInput(validator);

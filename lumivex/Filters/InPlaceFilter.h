@@ -31,7 +31,11 @@ protected:
     virtual cv::Mat filter(ImgOpenCV* input) = 0;
     // Names the operation in the message of an input that OpenCV refuses.
     virtual QString describeOperation() const;
+    // Refuses a constructor parameter: status 1 with the text now, and again
+    // at every call after reset(), so the refused value never reaches OpenCV.
+    void rejectParameter(const QString& text);
 
 private:
     QString inputName;
+    QString rejection;
 };

@@ -1,0 +1,43 @@
+#include "carvanta/CoreModels/CreateImageOutput.h"
+
+#include "carvanta/CoreModels/ImageOutput.h"
+#include "carvanta/CoreModels/RecognitionInput.h"
+#include "lumivex/Base/SourceLog.h"
+
+namespace
+{
+const int confidenceFound = 100;
+const int confidenceMissing = 0;
+
+RecognizedPoint inFullImage(cv::Point found, cv::Point offset)
+{
+    if (found.x == -1 || found.y == -1) {
+        return {static_cast<double>(found.x), static_cast<double>(found.y), confidenceMissing};
+    }
+    return {static_cast<double>(found.x + offset.x), static_cast<double>(found.y + offset.y), confidenceFound};
+}
+}
+
+CreateImageOutput::CreateImageOutput() : result(new ImageOutput()) {}
+
+CreateImageOutput::~CreateImageOutput() = default;
+
+ImageOutput* CreateImageOutput::fillOutput(RecognitionInput* input, int imgNum, cv::Point offset, cv::Point skin,
+                                           cv::Point fat, cv::Point meat)
+{
+    if (imgNum == 1) {
+        result->setPath(input->getPath1());
+    } else {
+        if (imgNum != 2) {
+            SourceLog::write(LogLevel::Warning, "CoreModels\\CreateImageOutput", TypeName::ofObject(*this),
+                             "fillOutput", 41,
+                             "CreateImageOutput::fillOutput(RecognitionInput *inputData, int imgNum, cv::Point skin, "
+                             "cv::Point fat, cv::Point meat): imgNum mismatch.");
+        }
+        result->setPath(input->getPath2());
+    }
+    result->setPoint1(inFullImage(skin, offset));
+    result->setPoint2(inFullImage(fat, offset));
+    result->setPoint3(inFullImage(meat, offset));
+    return result.get();
+}
