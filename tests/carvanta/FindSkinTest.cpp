@@ -147,3 +147,18 @@ INSTANTIATE_TEST_SUITE_P(
                     [](iPointFind* f) { return static_cast<FindPointBase*>(static_cast<FindFat*>(f)); }},
         FinderShape{"FindMeat", "FindMeat", [] { return new FindMeat(true); },
                     [](iPointFind* f) { return static_cast<FindPointBase*>(static_cast<FindMeat*>(f)); }}));
+
+// The finders check no input: a search of anything but one 8-bit channel
+// finds no contour, so they report no point.
+TEST_P(PointFinderShape, FindsNothingInImagesOtherThanOneEightBitChannel)
+{
+    const FinderShape& c = GetParam();
+    for (const cv::Mat& odd : {cv::Mat(400, 300, CV_8UC3, cv::Scalar(255, 255, 255)),
+                               cv::Mat(400, 300, CV_16UC1, cv::Scalar(255)), cv::Mat()}) {
+        iPointFind* finder = c.make();
+        ImgOpenCV image(odd);
+        EXPECT_EQ(finder->findPoint(&image)->getPoint(), cv::Point(-1, -1)) << odd.type();
+        EXPECT_EQ(finder->getStatus(), 0);
+        delete c.asBase(finder);
+    }
+}
