@@ -1,0 +1,27 @@
+#pragma once
+
+#include "carvanta/CarvantaExport.h"
+#include "lumivex/Base/Unit.h"
+
+#include <memory>
+
+class ImgOpenCV;
+
+// Masks the bright, wide regions of the lower part of the grey cut-out: the
+// pixels brighter than a percentage of the mean brightness of that part.
+class CARVANTA_EXPORT MeatPrepocesor : public Unit
+{
+    INSTANCE_COUNTED
+
+public:
+    MeatPrepocesor();
+    ~MeatPrepocesor() override;
+
+    // scale is a percentage of the mean (100 = the mean itself). The result
+    // belongs to the unit and is refilled by every call; image is not changed.
+    // NULL, with status 1, for an image that is not one 8-bit channel.
+    ImgOpenCV* compute(ImgOpenCV* image, int scale);
+
+private:
+    const std::unique_ptr<ImgOpenCV> result;
+};
