@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QMap>
+
 #include <memory>
 
 namespace
@@ -14,6 +16,18 @@ namespace
 QString ioError(const QString& id, const QString& key, const QString& detail)
 {
     return "I/O Error from " + id + ": " + key + " is NULL - Additional error info: " + detail;
+}
+
+// What the output keys hold: their pointers, absent keys left out.
+QMap<QString, void*> entriesOf(Result& result, const QStringList& keys)
+{
+    QMap<QString, void*> entries;
+    for (const QString& key : keys) {
+        if (result.contains(key)) {
+            entries.insert(key, result.getFromMap(key));
+        }
+    }
+    return entries;
 }
 }
 
@@ -34,21 +48,17 @@ void StepContract::expectRefusedRuns() const
 {
     // The Result logs every failure; these are expected.
     const RecordingLogSink quiet;
+    const std::unique_ptr<iWrapper> step(make());
     for (const QString& key : keys) {
         Result missing;
         publish(missing);
         missing.deleteFromMap(key);
-        const std::unique_ptr<iWrapper> step(make());
-        WrapperBase::runStep(step.get(), &missing);
-        EXPECT_EQ(missing.getStatusMsg(), ioError(id, key, "key missing"));
-        expectRefused(missing, key + " missing");
+        expectRefusedRun(step.get(), missing, key + " missing", ioError(id, key, "key missing"));
 
         Result null;
         publish(null);
         null.setToMap(key, nullptr);
-        WrapperBase::runStep(step.get(), &null);
-        EXPECT_EQ(null.getStatusMsg(), ioError(id, key, "NULL data pointer"));
-        expectRefused(null, key + " NULL");
+        expectRefusedRun(step.get(), null, key + " NULL", ioError(id, key, "NULL data pointer"));
     }
 
     Result none;
@@ -56,28 +66,29 @@ void StepContract::expectRefusedRuns() const
     for (const QString& key : keys) {
         none.deleteFromMap(key);
     }
-    const std::unique_ptr<iWrapper> step(make());
-    WrapperBase::runStep(step.get(), &none);
-    EXPECT_EQ(none.getStatusMsg(), ioError(id, keys.last(), "key missing"));
-    expectRefused(none, "every key missing");
+    expectRefusedRun(step.get(), none, "every key missing", ioError(id, keys.last(), "key missing"));
 
     // Entered directly, past exec's own test of the flag.
     Result stopped;
     publish(stopped);
     stopped.setStatusFlag(1, "earlier");
-    step->setData(&stopped);
-    step->wrapperBody();
-    EXPECT_EQ(stopped.getStatusMsg(), "earlier");
-    expectRefused(stopped, "flag set before the body");
+    expectRefusedRun(step.get(), stopped, "flag set before the body", "earlier", true);
 }
 
-void StepContract::expectRefused(Result& result, const QString& situation) const
+void StepContract::expectRefusedRun(iWrapper* step, Result& result, const QString& situation,
+                                    const QString& message, bool callBodyDirectly) const
 {
     SCOPED_TRACE(situation.toStdString());
-    EXPECT_EQ(result.getStatusFlag(), 1);
-    for (const QString& output : outputs) {
-        EXPECT_FALSE(result.contains(output)) << output.toStdString();
+    const QMap<QString, void*> before = entriesOf(result, outputs);
+    if (callBodyDirectly) {
+        step->setData(&result);
+        step->wrapperBody();
+    } else {
+        WrapperBase::runStep(step, &result);
     }
+    EXPECT_EQ(result.getStatusFlag(), 1);
+    EXPECT_EQ(result.getStatusMsg(), message);
+    EXPECT_TRUE(entriesOf(result, outputs) == before);
     if (expectUntouched) {
         expectUntouched();
     }

@@ -22,7 +22,7 @@ struct StepContract
     QString unitClassName;
     // Every required read, in read order.
     QStringList keys;
-    // Keys the step writes; a refused run writes none of them.
+    // Keys the step writes; a refused run leaves them as they were.
     QStringList outputs;
     std::function<iWrapper*()> make;
     // Publishes every input with fresh values.
@@ -39,5 +39,7 @@ struct StepContract
     friend void PrintTo(const StepContract& c, std::ostream* os) { *os << c.title; }
 
 private:
-    void expectRefused(Result& result, const QString& situation) const;
+    // The step run on a Result as the situation left it, then refused.
+    void expectRefusedRun(iWrapper* step, Result& result, const QString& situation, const QString& message,
+                          bool callBodyDirectly = false) const;
 };
