@@ -10,28 +10,49 @@
 #include "carvanta/CoreModels/RecognitionInput.h"
 #include "carvanta/CoreModels/SetupData.h"
 #include "carvanta/CoreModels/SetupDataProcessor.h"
+#include "carvanta/CoreModels/FindFat.h"
+#include "carvanta/CoreModels/FindMeat.h"
+#include "carvanta/CoreModels/FindSkin.h"
+#include "carvanta/CoreModels/JoinEdge.h"
+#include "carvanta/UnitModels/LoopConditions.h"
 #include "carvanta/UnitModels/StatusCondition.h"
+#include "carvanta/Wrappers/AlignPointsWrapper.h"
 #include "carvanta/Wrappers/CheckImageWrapper.h"
+#include "carvanta/Wrappers/EnhancePointWrapper.h"
+#include "carvanta/Wrappers/FindPointWrapper.h"
+#include "carvanta/Wrappers/MeatPrepocesorWrapper.h"
 #include "carvanta/Wrappers/MetadataProcessorWrapper.h"
+#include "carvanta/Wrappers/StoreFirstFindWrapper.h"
+#include "carvanta/Wrappers/WhileStartWrapper.h"
 #include "lumivex/Base/SourceLog.h"
 #include "lumivex/Base/TypeName.h"
 #include "lumivex/Capture/CaptureFromFile.h"
 #include "lumivex/ColorModels/GrayscaleColorModel.h"
 #include "lumivex/Data/ImgOpenCV.h"
+#include "lumivex/Edges/Canny.h"
+#include "lumivex/Filters/Dilate.h"
+#include "lumivex/Filters/Erode.h"
+#include "lumivex/Filters/GaussianBlur.h"
 #include "lumivex/Filters/Threshold.h"
+#include "lumivex/Memory/ImageCopyHandler.h"
 #include "lumivex/Operations/BitwiseOperation.h"
 #include "lumivex/Operations/CreateBound.h"
 #include "lumivex/Operations/SubMatrix.h"
+#include "lumivex/Operations/Subtract.h"
 #include "stagewell/Base/Result.h"
 #include "stagewell/Base/TestFramework.h"
 #include "stagewell/Models/CaptureWrapper.h"
 #include "stagewell/Models/ColorModelWrapper.h"
 #include "stagewell/Models/CompositeWrapper.h"
+#include "stagewell/Models/EdgeWrapper.h"
+#include "stagewell/Models/FlowControl/Condition.h"
 #include "stagewell/Models/FlowControl/IfElseWrapper.h"
+#include "stagewell/Models/FlowControl/WhileWrapper.h"
 #include "stagewell/Models/SubMatrixWrapper.h"
 #include "stagewell/Models/ThresholdWrapper.h"
 #include "stagewell/Operations/BinaryOperationWrapper.h"
 #include "stagewell/Operations/BinaryOperationWrapperG.h"
+#include "stagewell/Operations/UnaryOperationWrapper.h"
 #include "stagewell/Operations/UnaryOperationWrapperG.h"
 
 namespace
@@ -42,6 +63,22 @@ using Code = Carvanta::Status::Code;
 StatusCondition* acceptedImage()
 {
     return new StatusCondition("StatusCode", {Carvanta::Status::StatusOk});
+}
+
+// An in-place filter run on a copy of the input image.
+iWrapper* onCopy(iUnaryOperation* filter, QString in, QString out)
+{
+    return new UnaryOperationWrapper(new ImageCopyHandler, filter, in, out);
+}
+
+iWrapper* skinFatLoopStart()
+{
+    return new WhileStartWrapper("SkinFatFlag", "CannyThreshSkinFat", "CannyThreshSkinFatFirst", "setupData", true);
+}
+
+iWrapper* meatLoopStart()
+{
+    return new WhileStartWrapper("MeatFlag", "MeatScale", "MeatScaleFirst", "setupData", false);
 }
 }
 
@@ -151,10 +188,36 @@ ImageOutput* AnalysisPipeline::createImageOutput(const QString& path)
 
 void AnalysisPipeline::createSkinFatSteps()
 {
+    CompositeWrapper* list = CompositeWrapper::create(true);
+    skinFatSteps = list;
+    list->appendStep(onCopy(new GaussianBlur(cv::Size(3, 17), 0, 0), "SubMatrixG", "SubMatrixBlurLargeSkinFat"))
+        ->next(onCopy(new GaussianBlur(cv::Size(1, 5), 0, 0), "SubMatrixG", "SubMatrixBlurSmallSkinFat"))
+        ->next(new BinaryOperationWrapper(new Subtract, "SubMatrixBlurSmallSkinFat", "SubMatrixBlurLargeSkinFat",
+                                          "GaussSubSkinFat"))
+        ->next(new EdgeWrapper(new Canny, false, "GaussSubSkinFat", "", "CannyThreshSkinFat", "CannyOutSkinFat"))
+        ->next(onCopy(new JoinEdge, "CannyOutSkinFat", "CannyOutFSkinFat"))
+        ->next(new FindPointWrapper(new FindSkin, "CannyOutFSkinFat", "SkinPoint"))
+        ->next(new FindPointWrapper(new FindFat, "CannyOutFSkinFat", "FatPoint"))
+        ->next(new StoreFirstFindWrapper("CannyThreshSkinFat", "FatPoint", "CannyThreshSkinFatFirst"));
 }
 
 void AnalysisPipeline::createMeatSteps()
 {
+    meatStepsA = createMeatList(false);
+    meatStepsB = createMeatList(true);
+}
+
+CompositeWrapper* AnalysisPipeline::createMeatList(bool secondMode)
+{
+    const cv::Point centre(-1, -1);
+    CompositeWrapper* list = CompositeWrapper::create(true);
+    list->appendStep(new MeatPrepocesorWrapper("SubMatrixG", "MeatPreproces", "MeatScale"))
+        ->next(onCopy(new Dilate(Dilate::MorphRect, 1, 6, centre), "MeatPreproces", "MeatPreprocesD"))
+        ->next(onCopy(new Erode(Erode::MorphRect, 1, 6, centre), "MeatPreprocesD", "MeatLayerF"))
+        ->next(new FindPointWrapper(new FindMeat(secondMode), "MeatLayerF", "MeatPoint"))
+        ->next(new EnhancePointWrapper(3, "MeatPoint", "SubMatrixG", secondMode))
+        ->next(new StoreFirstFindWrapper("MeatScale", "MeatPoint", "MeatScaleFirst"));
+    return list;
 }
 
 void AnalysisPipeline::createFirstImagePipeline()
@@ -162,6 +225,11 @@ void AnalysisPipeline::createFirstImagePipeline()
     CompositeWrapper* pipeline = CompositeWrapper::create(true);
     firstImagePipeline.reset(pipeline);
     appendCommonPrefix(pipeline);
+    firstSkinFatCondition.reset(new Condition(skinFatRetry));
+    pipeline->appendStep(skinFatLoopStart())
+        ->next(new WhileWrapper(firstSkinFatCondition.get(), skinFatSteps, false))
+        ->next(new AlignPointsWrapper("SkinPoint", "FatPoint"))
+        ->next(new EnhancePointWrapper(2, "FatPoint", "SubMatrixG", false));
 }
 
 void AnalysisPipeline::createSecondImagePipeline()
@@ -169,6 +237,18 @@ void AnalysisPipeline::createSecondImagePipeline()
     CompositeWrapper* pipeline = CompositeWrapper::create(true);
     secondImagePipeline.reset(pipeline);
     appendCommonPrefix(pipeline);
+    // Tried only when the first meat loop left the point at (-1, -1).
+    iWrapper* fallback =
+        new IfElseWrapper(new Condition(meatFallback), new WhileWrapper(new Condition(meatRetry), meatStepsB, true),
+                          true);
+    pipeline->appendStep(skinFatLoopStart())
+        ->next(new WhileWrapper(new Condition(skinFatRetry), skinFatSteps, true))
+        ->next(meatLoopStart())
+        ->next(new WhileWrapper(new Condition(meatRetry), meatStepsA, true))
+        ->next(fallback)
+        ->next(new EnhancePointWrapper(2, "MeatPoint", "SubMatrixG", false))
+        ->next(new AlignPointsWrapper("SkinPoint", "FatPoint", "MeatPoint"))
+        ->next(new EnhancePointWrapper(2, "FatPoint", "SubMatrixG", false));
 }
 
 void AnalysisPipeline::appendCommonPrefix(CompositeWrapper* pipeline)

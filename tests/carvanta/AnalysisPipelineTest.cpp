@@ -1,4 +1,5 @@
 #include "carvanta/CoreModels/CarvantaStatus.h"
+#include "carvanta/CoreModels/FindPointData.h"
 #include "carvanta/CoreModels/ImageOutput.h"
 #include "carvanta/CoreModels/RecognitionInput.h"
 #include "carvanta/CoreModels/RecognitionOutput.h"
@@ -306,4 +307,82 @@ TEST_P(StatusConditionCases, HoldsForTheListedCodesOnly)
     EXPECT_EQ(condition.evaluateCondition(&result), c.holds);
     EXPECT_EQ(result.getStatusFlag(), c.flag);
     EXPECT_EQ(result.getStatusMsg(), c.message);
+}
+
+namespace
+{
+struct LoopCase
+{
+    const char* title;
+    const char* setting4;
+    std::function<LayeredImageMaker()> scene;
+    int imageIndex;
+    int threshold;
+    int thresholdFirst;
+    int scale;
+    int scaleFirst;
+    // In cut-out coordinates, after alignment and refinement.
+    cv::Point skin;
+    cv::Point fat;
+    cv::Point meat;
+
+    friend void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.title; }
+};
+
+class AnalysisPipelineLoops : public testing::TestWithParam<LoopCase>
+{
+};
+
+cv::Point pointUnder(AnalysisPipeline& pipeline, const char* key)
+{
+    FindPointData* point = entry<FindPointData>(pipeline, key);
+    return point == nullptr ? cv::Point(-100, -100) : point->getPoint();
+}
+}
+
+// The scenes are those of the layered maker; the cut-out starts at the skin
+// row: (168, 112), 302 x 413. Found in it, before alignment: the skin at
+// (151, 1), the fat at the top of the second line, row 60, the meat of the
+// centred region at (238, 259), found first at scale 90; the skin and fat
+// take the meat's column and the fat moves to its line's top there. A loop
+// that ends with a find leaves value and first copy equal; one without a
+// find ends at its lowest value with the start value as first copy.
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, AnalysisPipelineLoops,
+    testing::Values(
+        LoopCase{"setting 100", "100", [] { return LayeredImageMaker(); }, 1, 34, 34, 90, 90, {238, 1}, {238, 60},
+                 {238, 259}},
+        LoopCase{"setting 110", "110", [] { return LayeredImageMaker(); }, 1, 28, 28, 90, 90, {238, 1}, {238, 60},
+                 {238, 259}},
+        // Meat from 100: passes at 100 and 90.
+        LoopCase{"setting 120", "120", [] { return LayeredImageMaker(); }, 1, 22, 22, 90, 90, {238, 1}, {238, 60},
+                 {238, 259}},
+        // Every pass of the skin/fat loop runs: 34 down to 2.
+        LoopCase{"no fat line", "100", [] { return LayeredImageMaker().withoutFatLines(); }, 1, 2, 34, 90, 90,
+                 {238, 1}, {238, -1}, {238, 259}},
+        // Meat list A at 200 down to 50, then list B at 90 down to 50.
+        LoopCase{"no meat", "100", [] { return LayeredImageMaker().withoutMeat(); }, 1, 34, 34, 50, 200, {151, 1},
+                 {151, 60}, {-1, -1}},
+        // Image 1 runs no meat step: the meat variables stay as published.
+        LoopCase{"first image", "100", [] { return LayeredImageMaker(); }, 0, 34, 34, 100, -1, {151, 1}, {151, 60},
+                 {-100, -100}}));
+
+TEST_P(AnalysisPipelineLoops, EndEachLoopAtItsFindOrItsLowestValue)
+{
+    const LoopCase& c = GetParam();
+    const cv::Mat image = c.scene().overlay(OverlayImageMaker().setting(4, c.setting4)).image();
+    InputFiles files(image, image);
+    AnalysisPipeline pipeline;
+    const std::unique_ptr<ImageOutput> output(pipeline.execute(&files.input, c.imageIndex));
+    ASSERT_TRUE(pipeline.isStatusOk()) << AnalysisPipelineInspector::resultOf(pipeline).getStatusMsg().toStdString();
+    EXPECT_EQ(*entry<cv::Point_<int>>(pipeline, "SubPointTopLeft"), cv::Point(168, 112));
+    EXPECT_EQ(*entry<int>(pipeline, "CannyThreshSkinFat"), c.threshold);
+    EXPECT_EQ(*entry<int>(pipeline, "CannyThreshSkinFatFirst"), c.thresholdFirst);
+    EXPECT_EQ(*entry<int>(pipeline, "MeatScale"), c.scale);
+    EXPECT_EQ(*entry<int>(pipeline, "MeatScaleFirst"), c.scaleFirst);
+    EXPECT_FALSE(*entry<bool>(pipeline, "SkinFatFlag"));
+    EXPECT_FALSE(*entry<bool>(pipeline, "MeatFlag"));
+    EXPECT_EQ(pointUnder(pipeline, "SkinPoint"), c.skin);
+    EXPECT_EQ(pointUnder(pipeline, "FatPoint"), c.fat);
+    EXPECT_EQ(pointUnder(pipeline, "MeatPoint"), c.meat);
 }
