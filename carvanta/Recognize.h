@@ -1,0 +1,92 @@
+#pragma once
+
+/* What a host of the library needs: the record that Recognize fills and the
+ * two exported functions. Plain C (C99 and later) as well as C++; the export
+ * header it includes holds preprocessor definitions only. */
+
+#include "carvanta/CarvantaExport.h"
+
+#include <stddef.h>
+#include <stdint.h>
+
+#pragma pack(push, 1)
+
+/* One point of an image, in coordinates of the whole 800 x 600 image. */
+typedef struct RecognizeResultPoint
+{
+    double x;
+    double y;
+    int32_t confidence;
+} RecognizeResultPoint;
+
+/* The host's record: 148 bytes, no padding. Index 0 of each array is image 1,
+ * index 1 image 2; points[image][0] is the skin point, [1] the fat point and
+ * [2] the meat point. flag is 1 when the record was filled and -1 when the
+ * analysis failed; then no other byte has been written. statusCode holds the
+ * image's status: 1 accepted, -1 not 800 x 600, -2 label not read,
+ * 10 identifier missing, 11 weight missing. */
+typedef struct RecognizeResult
+{
+    RecognizeResultPoint points[2][3];
+    int32_t flag;
+    int32_t id[2];
+    int32_t weight[2];
+    int32_t statusCode[2];
+} RecognizeResult;
+
+#pragma pack(pop)
+
+/* The layout checked where the language level has static assertions. */
+#if defined(__cplusplus) || (defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L)
+#  ifdef __cplusplus
+#    define CARVANTA_RECORD_ASSERT(condition, text) static_assert(condition, text)
+#  else
+#    define CARVANTA_RECORD_ASSERT(condition, text) _Static_assert(condition, text)
+#  endif
+
+CARVANTA_RECORD_ASSERT(sizeof(RecognizeResultPoint) == 20, "a point is 8 + 8 + 4 bytes");
+CARVANTA_RECORD_ASSERT(sizeof(RecognizeResult) == 148, "the record is 148 bytes");
+
+#define CARVANTA_RECORD_ASSERT_POINT(image, point, offset)                                                  \
+    CARVANTA_RECORD_ASSERT(offsetof(RecognizeResult, points[image][point].x) == (offset), "point x");       \
+    CARVANTA_RECORD_ASSERT(offsetof(RecognizeResult, points[image][point].y) == (offset) + 8, "point y");   \
+    CARVANTA_RECORD_ASSERT(offsetof(RecognizeResult, points[image][point].confidence) == (offset) + 16,    \
+                           "point confidence")
+
+CARVANTA_RECORD_ASSERT_POINT(0, 0, 0);
+CARVANTA_RECORD_ASSERT_POINT(0, 1, 20);
+CARVANTA_RECORD_ASSERT_POINT(0, 2, 40);
+CARVANTA_RECORD_ASSERT_POINT(1, 0, 60);
+CARVANTA_RECORD_ASSERT_POINT(1, 1, 80);
+CARVANTA_RECORD_ASSERT_POINT(1, 2, 100);
+CARVANTA_RECORD_ASSERT(offsetof(RecognizeResult, flag) == 120, "flag");
+CARVANTA_RECORD_ASSERT(offsetof(RecognizeResult, id[0]) == 124, "image 1 identifier");
+CARVANTA_RECORD_ASSERT(offsetof(RecognizeResult, id[1]) == 128, "image 2 identifier");
+CARVANTA_RECORD_ASSERT(offsetof(RecognizeResult, weight[0]) == 132, "image 1 weight");
+CARVANTA_RECORD_ASSERT(offsetof(RecognizeResult, weight[1]) == 136, "image 2 weight");
+CARVANTA_RECORD_ASSERT(offsetof(RecognizeResult, statusCode[0]) == 140, "image 1 status code");
+CARVANTA_RECORD_ASSERT(offsetof(RecognizeResult, statusCode[1]) == 144, "image 2 status code");
+
+#undef CARVANTA_RECORD_ASSERT_POINT
+#undef CARVANTA_RECORD_ASSERT
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Measures image 1 and image 2, whose file names are NUL-terminated UTF-16
+ * texts (a NULL name reads as empty), and fills *result. A NULL result is
+ * left alone. Nothing is kept from one call to the next. */
+CARVANTA_EXPORT void CARVANTA_STDCALL Recognize(const unsigned short* path1, const unsigned short* path2,
+                                                RecognizeResult* result);
+
+/* text with every occurrence of before replaced by after, case-sensitive;
+ * all three are NUL-terminated UTF-8 and NULL reads as empty. The returned
+ * text belongs to the library and stays valid until the next StrReplace call
+ * on the same thread. */
+CARVANTA_EXPORT const char* CARVANTA_STDCALL StrReplace(const char* text, const char* before, const char* after);
+
+#ifdef __cplusplus
+}
+#endif

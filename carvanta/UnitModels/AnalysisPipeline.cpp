@@ -1,0 +1,299 @@
+#include "carvanta/UnitModels/AnalysisPipeline.h"
+
+#include "carvanta/CoreModels/BorderCorrectorBottom.h"
+#include "carvanta/CoreModels/BorderCorrectorTop.h"
+#include "carvanta/CoreModels/CarvantaStatus.h"
+#include "carvanta/CoreModels/FindRectangle.h"
+#include "carvanta/CoreModels/ImageOutput.h"
+#include "carvanta/CoreModels/MaskCreator.h"
+#include "carvanta/CoreModels/Metadata.h"
+#include "carvanta/CoreModels/RecognitionInput.h"
+#include "carvanta/CoreModels/SetupData.h"
+#include "carvanta/CoreModels/SetupDataProcessor.h"
+#include "carvanta/CoreModels/FindFat.h"
+#include "carvanta/CoreModels/FindMeat.h"
+#include "carvanta/CoreModels/FindSkin.h"
+#include "carvanta/CoreModels/JoinEdge.h"
+#include "carvanta/UnitModels/LoopConditions.h"
+#include "carvanta/UnitModels/StatusCondition.h"
+#include "carvanta/Wrappers/AlignPointsWrapper.h"
+#include "carvanta/Wrappers/CheckImageWrapper.h"
+#include "carvanta/Wrappers/EnhancePointWrapper.h"
+#include "carvanta/Wrappers/FindPointWrapper.h"
+#include "carvanta/Wrappers/MeatPrepocesorWrapper.h"
+#include "carvanta/Wrappers/MetadataProcessorWrapper.h"
+#include "carvanta/Wrappers/StoreFirstFindWrapper.h"
+#include "carvanta/Wrappers/WhileStartWrapper.h"
+#include "lumivex/Base/SourceLog.h"
+#include "lumivex/Base/TypeName.h"
+#include "lumivex/Capture/CaptureFromFile.h"
+#include "lumivex/ColorModels/GrayscaleColorModel.h"
+#include "lumivex/Data/ImgOpenCV.h"
+#include "lumivex/Edges/Canny.h"
+#include "lumivex/Filters/Dilate.h"
+#include "lumivex/Filters/Erode.h"
+#include "lumivex/Filters/GaussianBlur.h"
+#include "lumivex/Filters/Threshold.h"
+#include "lumivex/Memory/ImageCopyHandler.h"
+#include "lumivex/Operations/BitwiseOperation.h"
+#include "lumivex/Operations/CreateBound.h"
+#include "lumivex/Operations/SubMatrix.h"
+#include "lumivex/Operations/Subtract.h"
+#include "stagewell/Base/Result.h"
+#include "stagewell/Base/TestFramework.h"
+#include "stagewell/Models/CaptureWrapper.h"
+#include "stagewell/Models/ColorModelWrapper.h"
+#include "stagewell/Models/CompositeWrapper.h"
+#include "stagewell/Models/EdgeWrapper.h"
+#include "stagewell/Models/FlowControl/Condition.h"
+#include "stagewell/Models/FlowControl/IfElseWrapper.h"
+#include "stagewell/Models/FlowControl/WhileWrapper.h"
+#include "stagewell/Models/SubMatrixWrapper.h"
+#include "stagewell/Models/ThresholdWrapper.h"
+#include "stagewell/Operations/BinaryOperationWrapper.h"
+#include "stagewell/Operations/BinaryOperationWrapperG.h"
+#include "stagewell/Operations/UnaryOperationWrapper.h"
+#include "stagewell/Operations/UnaryOperationWrapperG.h"
+
+namespace
+{
+using Code = Carvanta::Status::Code;
+
+// The guard of the setting values and of a main pipeline.
+StatusCondition* acceptedImage()
+{
+    return new StatusCondition("StatusCode", {Carvanta::Status::StatusOk});
+}
+
+// An in-place filter run on a copy of the input image.
+iWrapper* onCopy(iUnaryOperation* filter, QString in, QString out)
+{
+    return new UnaryOperationWrapper(new ImageCopyHandler, filter, in, out);
+}
+
+iWrapper* skinFatLoopStart()
+{
+    return new WhileStartWrapper("SkinFatFlag", "CannyThreshSkinFat", "CannyThreshSkinFatFirst", "setupData", true);
+}
+
+iWrapper* meatLoopStart()
+{
+    return new WhileStartWrapper("MeatFlag", "MeatScale", "MeatScaleFirst", "setupData", false);
+}
+}
+
+AnalysisPipeline::AnalysisPipeline()
+    : firstArea(168, 92, 302, 433),
+      cannyThreshSkinFat(0),
+      imgNum(0),
+      cannyThreshSkinFatFirst(-1),
+      meatScale(100),
+      meatScaleFirst(-1),
+      skinFatFlag(false),
+      meatFlag(false),
+      skinFatSteps(nullptr),
+      meatStepsA(nullptr),
+      meatStepsB(nullptr),
+      result(new Result)
+{
+    result->setToMap("FirstArea", &firstArea);
+    result->setToMap("CannyThreshSkinFat", &cannyThreshSkinFat);
+    result->setToMap("CannyThreshSkinFatFirst", &cannyThreshSkinFatFirst);
+    result->setToMap("SkinFatFlag", &skinFatFlag);
+    result->setToMap("MeatFlag", &meatFlag);
+    result->setToMap("DrawModel", &drawModel);
+    result->setToMap("MeatScale", &meatScale);
+    result->setToMap("MeatScaleFirst", &meatScaleFirst);
+
+    // The main pipelines take the lists, so the lists come first.
+    createSkinFatSteps();
+    createMeatSteps();
+    createFirstImagePipeline();
+    createSecondImagePipeline();
+    createMetadataStep();
+    createSetupSteps();
+}
+
+AnalysisPipeline::~AnalysisPipeline() = default;
+
+ImageOutput* AnalysisPipeline::execute(RecognitionInput* input, int imageIndex)
+{
+    const bool firstImage = imageIndex == 0;
+    const QString path = firstImage ? input->getPath1() : input->getPath2();
+    imgNum = firstImage ? 1 : 2;
+    result->setToMap("ImgNum", &imgNum);
+    result->setToMap("RecIn", input);
+    // The image result and the overlay record of an earlier image must not
+    // be taken for this image's when its runs write none.
+    result->deleteFromMap("OutputPoints");
+    result->deleteFromMap("Metadata");
+
+    captureStep.reset();
+    captureStep.reset(new CaptureWrapper(new CaptureFromFile(path), "InputImg", ""));
+
+    TestFramework::execute(captureStep.get(), setupSteps.get(), result.get());
+    runMainPipeline(firstImage ? firstImagePipeline.get() : secondImagePipeline.get());
+    TestFramework::execute(captureStep.get(), metadataStep.get(), result.get());
+
+    if (!isStatusOk()) {
+        return nullptr;
+    }
+    return createImageOutput(path);
+}
+
+bool AnalysisPipeline::isStatusOk()
+{
+    return result->getStatusFlag() == ResultStatusOk;
+}
+
+void AnalysisPipeline::runMainPipeline(iWrapper* mainPipeline)
+{
+    // The guard lives for this run only; the main pipeline stays.
+    const std::unique_ptr<iCondition> accepted(acceptedImage());
+    const std::unique_ptr<IfElseWrapper> guard(new IfElseWrapper(accepted.get(), mainPipeline, false));
+    TestFramework::execute(captureStep.get(), guard.get(), result.get());
+}
+
+ImageOutput* AnalysisPipeline::createImageOutput(const QString& path)
+{
+    std::unique_ptr<ImageOutput> output;
+    if (auto* points = static_cast<ImageOutput*>(result->getFromMap("OutputPoints"))) {
+        output.reset(new ImageOutput(points));
+    } else {
+        output.reset(new ImageOutput);
+        output->setPath(path);
+    }
+    output->setStatusCode(static_cast<Code>(*static_cast<int*>(result->getFromMap("StatusCode"))));
+
+    if (auto* metadata = static_cast<Metadata*>(result->getFromMap("Metadata"))) {
+        // A missing identifier wins over a missing weight; neither replaces
+        // a rejection.
+        output->setWeight(metadata->weight);
+        if (output->getWeight() <= 0 && output->getStatusCode() > 0) {
+            output->setStatusCode(Carvanta::Status::StatusWeightMissing);
+        }
+        output->setId(metadata->id);
+        if (output->getId() <= 0 && output->getStatusCode() > 0) {
+            output->setStatusCode(Carvanta::Status::StatusIdMissing);
+        }
+    } else {
+        SourceLog::write(LogLevel::Failure, "UnitModels\\AnalysisPipeline", TypeName::ofObject(*this), "execute", 418,
+                         "Metadata not set");
+        if (output->getStatusCode() > 0) {
+            output->setStatusCode(Carvanta::Status::StatusIdMissing);
+        }
+    }
+    return output.release();
+}
+
+void AnalysisPipeline::createSkinFatSteps()
+{
+    CompositeWrapper* list = CompositeWrapper::create(true);
+    skinFatSteps = list;
+    list->appendStep(onCopy(new GaussianBlur(cv::Size(3, 17), 0, 0), "SubMatrixG", "SubMatrixBlurLargeSkinFat"))
+        ->next(onCopy(new GaussianBlur(cv::Size(1, 5), 0, 0), "SubMatrixG", "SubMatrixBlurSmallSkinFat"))
+        ->next(new BinaryOperationWrapper(new Subtract, "SubMatrixBlurSmallSkinFat", "SubMatrixBlurLargeSkinFat",
+                                          "GaussSubSkinFat"))
+        ->next(new EdgeWrapper(new Canny, false, "GaussSubSkinFat", "", "CannyThreshSkinFat", "CannyOutSkinFat"))
+        ->next(onCopy(new JoinEdge, "CannyOutSkinFat", "CannyOutFSkinFat"))
+        ->next(new FindPointWrapper(new FindSkin, "CannyOutFSkinFat", "SkinPoint"))
+        ->next(new FindPointWrapper(new FindFat, "CannyOutFSkinFat", "FatPoint"))
+        ->next(new StoreFirstFindWrapper("CannyThreshSkinFat", "FatPoint", "CannyThreshSkinFatFirst"));
+}
+
+void AnalysisPipeline::createMeatSteps()
+{
+    meatStepsA = createMeatList(false);
+    meatStepsB = createMeatList(true);
+}
+
+CompositeWrapper* AnalysisPipeline::createMeatList(bool secondMode)
+{
+    const cv::Point centre(-1, -1);
+    CompositeWrapper* list = CompositeWrapper::create(true);
+    list->appendStep(new MeatPrepocesorWrapper("SubMatrixG", "MeatPreproces", "MeatScale"))
+        ->next(onCopy(new Dilate(Dilate::MorphRect, 1, 6, centre), "MeatPreproces", "MeatPreprocesD"))
+        ->next(onCopy(new Erode(Erode::MorphRect, 1, 6, centre), "MeatPreprocesD", "MeatLayerF"))
+        ->next(new FindPointWrapper(new FindMeat(secondMode), "MeatLayerF", "MeatPoint"))
+        ->next(new EnhancePointWrapper(3, "MeatPoint", "SubMatrixG", secondMode))
+        ->next(new StoreFirstFindWrapper("MeatScale", "MeatPoint", "MeatScaleFirst"));
+    return list;
+}
+
+void AnalysisPipeline::createFirstImagePipeline()
+{
+    CompositeWrapper* pipeline = CompositeWrapper::create(true);
+    firstImagePipeline.reset(pipeline);
+    appendCommonPrefix(pipeline);
+    firstSkinFatCondition.reset(new Condition(skinFatRetry));
+    pipeline->appendStep(skinFatLoopStart())
+        ->next(new WhileWrapper(firstSkinFatCondition.get(), skinFatSteps, false))
+        ->next(new AlignPointsWrapper("SkinPoint", "FatPoint"))
+        ->next(new EnhancePointWrapper(2, "FatPoint", "SubMatrixG", false));
+}
+
+void AnalysisPipeline::createSecondImagePipeline()
+{
+    CompositeWrapper* pipeline = CompositeWrapper::create(true);
+    secondImagePipeline.reset(pipeline);
+    appendCommonPrefix(pipeline);
+    // Tried only when the first meat loop left the point at (-1, -1).
+    iWrapper* fallback =
+        new IfElseWrapper(new Condition(meatFallback), new WhileWrapper(new Condition(meatRetry), meatStepsB, true),
+                          true);
+    pipeline->appendStep(skinFatLoopStart())
+        ->next(new WhileWrapper(new Condition(skinFatRetry), skinFatSteps, true))
+        ->next(meatLoopStart())
+        ->next(new WhileWrapper(new Condition(meatRetry), meatStepsA, true))
+        ->next(fallback)
+        ->next(new EnhancePointWrapper(2, "MeatPoint", "SubMatrixG", false))
+        ->next(new AlignPointsWrapper("SkinPoint", "FatPoint", "MeatPoint"))
+        ->next(new EnhancePointWrapper(2, "FatPoint", "SubMatrixG", false));
+}
+
+void AnalysisPipeline::appendCommonPrefix(CompositeWrapper* pipeline)
+{
+    pipeline->appendStep(new ColorModelWrapper(new GrayscaleColorModel, "InputImg", "InputImgG"))
+        ->next(new BinaryOperationWrapperG<ImgOpenCV, cv::Rect_<int>, ImgOpenCV>(new MaskCreator, "InputImgG",
+                                                                                 "FirstArea", "MaskImg"))
+        ->next(new BinaryOperationWrapper(new BitwiseOperation(BitwiseOperation::AND), "InputImgG", "MaskImg",
+                                          "SubMatrixGuess"))
+        ->next(new ThresholdWrapper(0, 255, Threshold::Binary, "SubMatrixGuess", "SubMatrixGuessThr", "", ""))
+        ->next(new UnaryOperationWrapperG<ImgOpenCV, ImgOpenCV>(new FindRectangle(firstArea), "SubMatrixGuessThr",
+                                                                "FindRect"))
+        ->next(new UnaryOperationWrapperG<ImgOpenCV, cv::Rect_<int>>(new CreateBound, "FindRect", "SubMatrixRect"))
+        ->next(new SubMatrixWrapper(new SubMatrix, "SubMatrixGuess", "SubMatrixRect", "SubMatrixG"))
+        ->next(createUnaryWrapper(new BorderCorrectorTop, "SubMatrixRect", "SubPointTopLeft"))
+        ->next(createUnaryWrapper(new BorderCorrectorBottom, "SubMatrixRect", "SubPointBottomRight"));
+}
+
+iWrapper* AnalysisPipeline::createUnaryWrapper(iUnaryOperationG<cv::Rect_<int>, cv::Point_<int>>* operation,
+                                               QString in, QString out)
+{
+    return new UnaryOperationWrapperG<cv::Rect_<int>, cv::Point_<int>>(operation, in, out);
+}
+
+void AnalysisPipeline::createMetadataStep()
+{
+    CompositeWrapper* reading = CompositeWrapper::create(true);
+    reading->appendStep(new ThresholdWrapper(120, 255, Threshold::Binary, "InputGS", "InputT120", "", ""))
+        ->next(new MetadataProcessorWrapper("InputT120", "Metadata"));
+    // Read for accepted images and for those whose label was not read, never
+    // for images of the wrong size.
+    metadataStep.reset(new IfElseWrapper(
+        new StatusCondition("StatusCode", {Carvanta::Status::StatusOk, Carvanta::Status::StatusLabelMismatch}),
+        reading, true));
+}
+
+void AnalysisPipeline::createSetupSteps()
+{
+    CompositeWrapper* settings = CompositeWrapper::create(true);
+    settings->appendStep(new UnaryOperationWrapperG<ImgOpenCV, SetupData>(new SetupDataProcessor, "InputT100",
+                                                                          "setupData"));
+    CompositeWrapper* setup = CompositeWrapper::create(true);
+    setupSteps.reset(setup);
+    setup->appendStep(new ColorModelWrapper(new GrayscaleColorModel, "InputImg", "InputGS"))
+        ->next(new ThresholdWrapper(100, 255, Threshold::Binary, "InputGS", "InputT100", "", ""))
+        ->next(new CheckImageWrapper("InputT100", "StatusCode"))
+        ->next(new IfElseWrapper(acceptedImage(), settings, true));
+}

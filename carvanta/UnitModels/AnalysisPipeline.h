@@ -1,0 +1,86 @@
+#pragma once
+
+#include "carvanta/CarvantaExport.h"
+#include "carvanta/CoreModels/DrawOutput.h"
+#include "lumivex/Interfaces/iUnaryOperationG.h"
+
+#include <QString>
+
+#include <opencv2/core/types.hpp>
+
+#include <memory>
+
+class CaptureWrapper;
+class CompositeWrapper;
+class ImageOutput;
+class RecognitionInput;
+class Result;
+class iCondition;
+class iWrapper;
+
+// The analysis of one image after another over one Result: the constructor
+// publishes the fixed values and loop variables and builds every step tree
+// once; execute reads an image file and runs the setup list, the image's
+// main pipeline and the metadata branch on it. Not counted.
+class CARVANTA_EXPORT AnalysisPipeline
+{
+public:
+    AnalysisPipeline();
+    virtual ~AnalysisPipeline();
+    AnalysisPipeline(const AnalysisPipeline&) = delete;
+    AnalysisPipeline& operator=(const AnalysisPipeline&) = delete;
+
+    // Image 1 for index 0, image 2 for any other. A new result that the
+    // caller owns, or NULL when a run failed.
+    ImageOutput* execute(RecognitionInput* input, int imageIndex);
+    // False once a run has set the Result's status flag.
+    bool isStatusOk();
+
+private:
+    // Tests read the Result through it.
+    friend class AnalysisPipelineInspector;
+
+    void createSkinFatSteps();
+    void createMeatSteps();
+    void createFirstImagePipeline();
+    void createSecondImagePipeline();
+    void createMetadataStep();
+    void createSetupSteps();
+
+    // The steps both main pipelines begin with: the grey cut-out of the
+    // measured area and its offset.
+    void appendCommonPrefix(CompositeWrapper* pipeline);
+    CompositeWrapper* createMeatList(bool secondMode);
+    static iWrapper* createUnaryWrapper(iUnaryOperationG<cv::Rect_<int>, cv::Point_<int>>* operation, QString in,
+                                        QString out);
+
+    void runMainPipeline(iWrapper* mainPipeline);
+    ImageOutput* createImageOutput(const QString& path);
+
+    cv::Rect_<int> firstArea;
+    int cannyThreshSkinFat;
+    int imgNum;
+    int cannyThreshSkinFatFirst;
+    int meatScale;
+    int meatScaleFirst;
+    bool skinFatFlag;
+    bool meatFlag;
+
+    std::unique_ptr<iWrapper> secondImagePipeline;
+    std::unique_ptr<iWrapper> firstImagePipeline;
+    // Owned through the loops of the second main pipeline.
+    iWrapper* skinFatSteps;
+    iWrapper* meatStepsA;
+    iWrapper* meatStepsB;
+    // Never built on the road of Recognize.
+    std::unique_ptr<iWrapper> drawSteps;
+    std::unique_ptr<iWrapper> metadataStep;
+    std::unique_ptr<iWrapper> setupSteps;
+    // The first image's skin/fat loop runs the shared list without owning
+    // it, so its condition is released here.
+    std::unique_ptr<iCondition> firstSkinFatCondition;
+
+    DrawOutput drawModel;
+    std::unique_ptr<CaptureWrapper> captureStep;
+    std::unique_ptr<Result> result;
+};

@@ -1,0 +1,388 @@
+#include "carvanta/CoreModels/CarvantaStatus.h"
+#include "carvanta/CoreModels/FindPointData.h"
+#include "carvanta/CoreModels/ImageOutput.h"
+#include "carvanta/CoreModels/RecognitionInput.h"
+#include "carvanta/CoreModels/RecognitionOutput.h"
+#include "carvanta/UnitModels/AnalysisPipeline.h"
+#include "carvanta/UnitModels/FatAnalysis.h"
+#include "carvanta/UnitModels/StatusCondition.h"
+#include "platform/Tallykit/InstanceCounter.h"
+#include "stagewell/Base/Result.h"
+#include "support/CounterSnapshot.h"
+#include "support/LayeredImageMaker.h"
+#include "support/OverlayImageMaker.h"
+#include "support/RecordingLogSink.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+#include <opencv2/imgcodecs.hpp>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+
+// Reads the pipeline's Result for the tests.
+class AnalysisPipelineInspector
+{
+public:
+    static Result& resultOf(AnalysisPipeline& pipeline) { return *pipeline.result; }
+};
+
+namespace
+{
+using Code = Carvanta::Status::Code;
+
+template <class T>
+T* entry(AnalysisPipeline& pipeline, const char* key)
+{
+    return static_cast<T*>(AnalysisPipelineInspector::resultOf(pipeline).getFromMap(key));
+}
+
+// Two image files and the input record that names them.
+class InputFiles
+{
+public:
+    InputFiles(const cv::Mat& image1, const cv::Mat& image2)
+        : path1(QString::fromStdString(dir.file("image1.png"))), path2(QString::fromStdString(dir.file("image2.png")))
+    {
+        EXPECT_TRUE(cv::imwrite(path1.toStdString(), image1));
+        EXPECT_TRUE(cv::imwrite(path2.toStdString(), image2));
+        input.setPath1(path1);
+        input.setPath2(path2);
+    }
+
+    RecognitionInput input;
+    TempDir dir;
+    QString path1;
+    QString path2;
+};
+
+cv::Mat wrongSize()
+{
+    return OverlayImageMaker().size(640, 480).image();
+}
+
+cv::Mat labelNotRead()
+{
+    return LayeredImageMaker().overlay(OverlayImageMaker().identifier("77").weight("88").label("8.1")).image();
+}
+
+cv::Mat accepted(const OverlayImageMaker& overlay)
+{
+    return LayeredImageMaker().overlay(overlay).image();
+}
+
+void expectImage(iImageOutput* output, const QString& path, int status, int id, int weight)
+{
+    ASSERT_NE(output, nullptr);
+    EXPECT_EQ(output->getPath(), path);
+    EXPECT_EQ(output->getStatusCode(), status);
+    EXPECT_EQ(output->getId(), id);
+    EXPECT_EQ(output->getWeight(), weight);
+}
+
+QString sourcePath(const char* relative)
+{
+    return QFileInfo(relative).absoluteFilePath();
+}
+
+void expectMetadataNotSetLogged(const RecordingLogSink& log)
+{
+    const QList<LogRecord> problems = log.problems();
+    ASSERT_EQ(problems.size(), 1);
+    const LogRecord& record = problems[0];
+    EXPECT_EQ(record.level, LogLevel::Failure);
+    EXPECT_EQ(record.file, sourcePath("UnitModels\\AnalysisPipeline"));
+    EXPECT_EQ(record.className, "16AnalysisPipeline");
+    EXPECT_EQ(record.function, "execute");
+    EXPECT_EQ(record.line, 418);
+    EXPECT_EQ(record.text, "Metadata not set");
+}
+}
+
+TEST(AnalysisPipeline, PublishesItsFixedValuesAndLoopVariables)
+{
+    const CounterSnapshot snapshot;
+    {
+        AnalysisPipeline pipeline;
+        EXPECT_EQ(*entry<cv::Rect_<int>>(pipeline, "FirstArea"), cv::Rect_<int>(168, 92, 302, 433));
+        EXPECT_EQ(*entry<int>(pipeline, "CannyThreshSkinFat"), 0);
+        EXPECT_EQ(*entry<int>(pipeline, "CannyThreshSkinFatFirst"), -1);
+        EXPECT_EQ(*entry<int>(pipeline, "MeatScale"), 100);
+        EXPECT_EQ(*entry<int>(pipeline, "MeatScaleFirst"), -1);
+        EXPECT_FALSE(*entry<bool>(pipeline, "SkinFatFlag"));
+        EXPECT_FALSE(*entry<bool>(pipeline, "MeatFlag"));
+        EXPECT_NE(entry<void>(pipeline, "DrawModel"), nullptr);
+        EXPECT_FALSE(AnalysisPipelineInspector::resultOf(pipeline).contains("ImgNum"));
+        EXPECT_TRUE(pipeline.isStatusOk());
+        // Neither the pipeline nor the analysis object is counted.
+        std::unique_ptr<FatAnalysis> analysis(new FatAnalysis);
+        EXPECT_EQ(InstanceCounter::count("AnalysisPipeline"), 0);
+        EXPECT_EQ(InstanceCounter::count("FatAnalysis"), 0);
+    }
+    EXPECT_TRUE(snapshot.unchanged()) << snapshot.describeChanges();
+}
+
+TEST(AnalysisPipeline, ImageOfTheWrongSizeRunsNeitherMainPipelineNorMetadata)
+{
+    InputFiles files(wrongSize(), wrongSize());
+    AnalysisPipeline pipeline;
+    const RecordingLogSink log;
+    const std::unique_ptr<ImageOutput> output(pipeline.execute(&files.input, 0));
+    expectImage(output.get(), files.path1, -1, -1, -1);
+    expectMetadataNotSetLogged(log);
+    EXPECT_TRUE(pipeline.isStatusOk());
+    EXPECT_EQ(*entry<int>(pipeline, "ImgNum"), 1);
+    EXPECT_EQ(entry<RecognitionInput>(pipeline, "RecIn"), &files.input);
+    EXPECT_NE(entry<void>(pipeline, "InputT100"), nullptr);
+    for (const char* key : {"setupData", "InputImgG", "InputT120", "Metadata"}) {
+        EXPECT_FALSE(AnalysisPipelineInspector::resultOf(pipeline).contains(key)) << key;
+    }
+}
+
+TEST(AnalysisPipeline, ImageWhoseLabelIsNotReadGetsItsOverlayReadOnly)
+{
+    InputFiles files(wrongSize(), labelNotRead());
+    AnalysisPipeline pipeline;
+    const RecordingLogSink log;
+    const std::unique_ptr<ImageOutput> output(pipeline.execute(&files.input, 1));
+    expectImage(output.get(), files.path2, -2, 77, 88);
+    EXPECT_TRUE(log.problems().isEmpty());
+    EXPECT_EQ(*entry<int>(pipeline, "ImgNum"), 2);
+    EXPECT_NE(entry<void>(pipeline, "InputT120"), nullptr);
+    for (const char* key : {"setupData", "InputImgG", "OutputPoints"}) {
+        EXPECT_FALSE(AnalysisPipelineInspector::resultOf(pipeline).contains(key)) << key;
+    }
+}
+
+// The Result serves both images: image 2 must still report nothing that
+// was read from image 1.
+TEST(AnalysisPipeline, SecondImageOfTheWrongSizeReportsNoValueOfTheFirst)
+{
+    InputFiles files(labelNotRead(), wrongSize());
+    AnalysisPipeline pipeline;
+    const std::unique_ptr<ImageOutput> first(pipeline.execute(&files.input, 0));
+    expectImage(first.get(), files.path1, -2, 77, 88);
+    const RecordingLogSink log;
+    const std::unique_ptr<ImageOutput> second(pipeline.execute(&files.input, 1));
+    expectImage(second.get(), files.path2, -1, -1, -1);
+    expectMetadataNotSetLogged(log);
+}
+
+TEST(AnalysisPipeline, UnreadableFileFailsTheRunsAndGivesNoResult)
+{
+    InputFiles files(wrongSize(), wrongSize());
+    files.input.setPath1(files.path1 + ".missing");
+    AnalysisPipeline pipeline;
+    const RecordingLogSink log;
+    EXPECT_EQ(pipeline.execute(&files.input, 0), nullptr);
+    EXPECT_FALSE(pipeline.isStatusOk());
+    EXPECT_EQ(AnalysisPipelineInspector::resultOf(pipeline).getStatusMsg(),
+              "Error from CaptureWrapper - Additional error info: 15CaptureFromFile: Error from "
+              "CaptureFromFile::getFrame(): File " +
+                  files.path1 + ".missing not found");
+    EXPECT_FALSE(AnalysisPipelineInspector::resultOf(pipeline).contains("StatusCode"));
+}
+
+namespace
+{
+struct OverlayCase
+{
+    const char* title;
+    const char* identifier;
+    const char* weight;
+    int status;
+    int id;
+    int weight_;
+
+    friend void PrintTo(const OverlayCase& c, std::ostream* os) { *os << c.title; }
+};
+
+class AnalysisPipelineOverlay : public testing::TestWithParam<OverlayCase>
+{
+};
+}
+
+// An accepted image whose identifier or weight is missing keeps its points
+// and reports what is missing; a missing identifier wins.
+INSTANTIATE_TEST_SUITE_P(Values, AnalysisPipelineOverlay,
+                         testing::Values(OverlayCase{"both read", "4711", "83", 1, 4711, 83},
+                                         OverlayCase{"weight 0", "4711", "0", 11, 4711, 0},
+                                         OverlayCase{"weight left out", "4711", "", 11, 4711, -1},
+                                         OverlayCase{"identifier 0", "0", "83", 10, 0, 83},
+                                         OverlayCase{"both 0", "0", "0", 10, 0, 0}));
+
+TEST_P(AnalysisPipelineOverlay, TurnsMissingValuesIntoStatusCodes)
+{
+    const OverlayCase& c = GetParam();
+    InputFiles files(accepted(OverlayImageMaker().identifier(c.identifier).weight(c.weight)), wrongSize());
+    AnalysisPipeline pipeline;
+    const std::unique_ptr<ImageOutput> output(pipeline.execute(&files.input, 0));
+    expectImage(output.get(), files.path1, c.status, c.id, c.weight_);
+    EXPECT_TRUE(pipeline.isStatusOk());
+}
+
+TEST(FatAnalysis, StopsAtTheFirstImageThatFails)
+{
+    InputFiles files(labelNotRead(), wrongSize());
+    const CounterSnapshot snapshot;
+    {
+        FatAnalysis analysis;
+        EXPECT_EQ(analysis.getOutput(), nullptr);
+        analysis.setInput(&files.input);
+        files.input.setPath1("changed after setInput");
+        ASSERT_TRUE(analysis.compute());
+        expectImage(analysis.getOutput()->getImage1(), files.path1, -2, 77, 88);
+        expectImage(analysis.getOutput()->getImage2(), files.path2, -1, -1, -1);
+
+        RecognitionInput missing2;
+        missing2.setPath1(files.path2);
+        missing2.setPath2(files.path2 + ".missing");
+        analysis.setInput(&missing2);
+        EXPECT_FALSE(analysis.compute());
+        ASSERT_NE(analysis.getOutput(), nullptr);
+        expectImage(analysis.getOutput()->getImage1(), files.path2, -1, -1, -1);
+        EXPECT_EQ(analysis.getOutput()->getImage2(), nullptr);
+
+        // The Result is never cleared: a failed run fails every later one.
+        RecognitionInput missing1;
+        missing1.setPath1(files.path2 + ".missing");
+        analysis.setInput(&missing1);
+        EXPECT_FALSE(analysis.compute());
+        EXPECT_EQ(analysis.getOutput()->getImage1(), nullptr);
+    }
+    EXPECT_TRUE(snapshot.unchanged()) << snapshot.describeChanges();
+}
+
+namespace
+{
+struct ConditionCase
+{
+    const char* title;
+    // Prepares the Result; the condition reads "StatusCode".
+    std::function<void(Result&, int&)> prepare;
+    bool holds;
+    int flag;
+    const char* message;
+
+    friend void PrintTo(const ConditionCase& c, std::ostream* os) { *os << c.title; }
+};
+
+class StatusConditionCases : public testing::TestWithParam<ConditionCase>
+{
+};
+}
+
+// The condition of the metadata branch: codes 1 and -2.
+INSTANTIATE_TEST_SUITE_P(
+    Keys, StatusConditionCases,
+    testing::Values(
+        ConditionCase{"first code", [](Result& r, int& v) { v = 1, r.setToMap("StatusCode", &v); }, true, 0, ""},
+        ConditionCase{"second code", [](Result& r, int& v) { v = -2, r.setToMap("StatusCode", &v); }, true, 0, ""},
+        ConditionCase{"other code", [](Result& r, int& v) { v = -1, r.setToMap("StatusCode", &v); }, false, 0, ""},
+        ConditionCase{"no code", [](Result& r, int& v) { v = 10, r.setToMap("StatusCode", &v); }, false, 0, ""},
+        ConditionCase{"key absent", [](Result&, int&) {}, false, 1, "Condition key StatusCode missing"},
+        ConditionCase{"NULL entry", [](Result& r, int&) { r.setToMap("StatusCode", nullptr); }, false, 1,
+                      "Condition NULL data pointer on key StatusCode"},
+        ConditionCase{"run stopped before",
+                      [](Result& r, int& v) {
+                          v = 1;
+                          r.setToMap("StatusCode", &v);
+                          r.setStatusFlag(2, "stopped");
+                      },
+                      false, 2, "stopped"}));
+
+TEST_P(StatusConditionCases, HoldsForTheListedCodesOnly)
+{
+    const ConditionCase& c = GetParam();
+    const RecordingLogSink log;
+    Result result;
+    int value = 0;
+    c.prepare(result, value);
+    StatusCondition condition("StatusCode", {Carvanta::Status::StatusOk, Carvanta::Status::StatusLabelMismatch});
+    EXPECT_EQ(condition.evaluateCondition(&result), c.holds);
+    EXPECT_EQ(result.getStatusFlag(), c.flag);
+    EXPECT_EQ(result.getStatusMsg(), c.message);
+}
+
+namespace
+{
+struct LoopCase
+{
+    const char* title;
+    const char* setting4;
+    std::function<LayeredImageMaker()> scene;
+    int imageIndex;
+    int threshold;
+    int thresholdFirst;
+    int scale;
+    int scaleFirst;
+    // In cut-out coordinates, after alignment and refinement.
+    cv::Point skin;
+    cv::Point fat;
+    cv::Point meat;
+
+    friend void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.title; }
+};
+
+class AnalysisPipelineLoops : public testing::TestWithParam<LoopCase>
+{
+};
+
+cv::Point pointUnder(AnalysisPipeline& pipeline, const char* key)
+{
+    FindPointData* point = entry<FindPointData>(pipeline, key);
+    return point == nullptr ? cv::Point(-100, -100) : point->getPoint();
+}
+}
+
+// The scenes are those of the layered maker; the cut-out starts at the skin
+// row: (168, 112), 302 x 413. Found in it, before alignment: the skin at
+// (151, 1), the fat at the top of the second line, row 60, the meat of the
+// centred region at (238, 259), found first at scale 90; the skin and fat
+// take the meat's column and the fat moves to its line's top there. A loop
+// that ends with a find leaves value and first copy equal; one without a
+// find ends at its lowest value with the start value as first copy.
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, AnalysisPipelineLoops,
+    testing::Values(
+        LoopCase{"setting 100", "100", [] { return LayeredImageMaker(); }, 1, 34, 34, 90, 90, {238, 1}, {238, 60},
+                 {238, 259}},
+        LoopCase{"setting 110", "110", [] { return LayeredImageMaker(); }, 1, 28, 28, 90, 90, {238, 1}, {238, 60},
+                 {238, 259}},
+        // Meat from 100: passes at 100 and 90.
+        LoopCase{"setting 120", "120", [] { return LayeredImageMaker(); }, 1, 22, 22, 90, 90, {238, 1}, {238, 60},
+                 {238, 259}},
+        // Every pass of the skin/fat loop runs: 34 down to 2.
+        LoopCase{"no fat line", "100", [] { return LayeredImageMaker().withoutFatLines(); }, 1, 2, 34, 90, 90,
+                 {238, 1}, {238, -1}, {238, 259}},
+        // Meat list A at 200 down to 50, then list B at 90 down to 50.
+        LoopCase{"no meat", "100", [] { return LayeredImageMaker().withoutMeat(); }, 1, 34, 34, 50, 200, {151, 1},
+                 {151, 60}, {-1, -1}},
+        // Image 1 runs no meat step: the meat variables stay as published.
+        LoopCase{"first image", "100", [] { return LayeredImageMaker(); }, 0, 34, 34, 100, -1, {151, 1}, {151, 60},
+                 {-100, -100}}));
+
+TEST_P(AnalysisPipelineLoops, EndEachLoopAtItsFindOrItsLowestValue)
+{
+    const LoopCase& c = GetParam();
+    const cv::Mat image = c.scene().overlay(OverlayImageMaker().setting(4, c.setting4)).image();
+    InputFiles files(image, image);
+    AnalysisPipeline pipeline;
+    const std::unique_ptr<ImageOutput> output(pipeline.execute(&files.input, c.imageIndex));
+    ASSERT_TRUE(pipeline.isStatusOk()) << AnalysisPipelineInspector::resultOf(pipeline).getStatusMsg().toStdString();
+    EXPECT_EQ(*entry<cv::Point_<int>>(pipeline, "SubPointTopLeft"), cv::Point(168, 112));
+    EXPECT_EQ(*entry<int>(pipeline, "CannyThreshSkinFat"), c.threshold);
+    EXPECT_EQ(*entry<int>(pipeline, "CannyThreshSkinFatFirst"), c.thresholdFirst);
+    EXPECT_EQ(*entry<int>(pipeline, "MeatScale"), c.scale);
+    EXPECT_EQ(*entry<int>(pipeline, "MeatScaleFirst"), c.scaleFirst);
+    EXPECT_FALSE(*entry<bool>(pipeline, "SkinFatFlag"));
+    EXPECT_FALSE(*entry<bool>(pipeline, "MeatFlag"));
+    EXPECT_EQ(pointUnder(pipeline, "SkinPoint"), c.skin);
+    EXPECT_EQ(pointUnder(pipeline, "FatPoint"), c.fat);
+    EXPECT_EQ(pointUnder(pipeline, "MeatPoint"), c.meat);
+}
