@@ -21,12 +21,9 @@ void BinaryOperationWrapper::wrapperBody()
     }
     ImgOpenCV* input1 = getPortData<ImgOpenCV>(in1, true);
     ImgOpenCV* input2 = getPortData<ImgOpenCV>(in2, true);
-    if (statusSet()) {
+    if (!statusIsClear()) {
         return;
     }
     ImgOpenCV* result = operation->calculate(input1, input2);
-    if (unitFailed(operation)) {
-        return;
-    }
-    getData()->setToMap(out, result);
+    storeUnlessUnitFailed(operation, out, result);
 }

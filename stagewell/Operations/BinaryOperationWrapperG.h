@@ -54,14 +54,11 @@ void BinaryOperationWrapperG<TI1, TI2, TO>::wrapperBody()
     }
     TI1* input1 = getPortData<TI1>(in1, true);
     TI2* input2 = getPortData<TI2>(in2, true);
-    if (statusSet()) {
+    if (!statusIsClear()) {
         return;
     }
     TO* result = operation->calculate(input1, input2);
-    if (unitFailed(operation)) {
-        return;
-    }
-    getData()->setToMap(out, result);
+    storeUnlessUnitFailed(operation, out, result);
 }
 
 extern template class BinaryOperationWrapperG<ImgOpenCV, iDrawModel, ImgOpenCV>;

@@ -54,19 +54,19 @@ void Operation1In3OutWrapper<TI, TO1, TO2, TO3>::wrapperBody()
         return;
     }
     TI* input = getPortData<TI>(in, true);
-    if (statusSet()) {
+    if (!statusIsClear()) {
         return;
     }
     TO1* result1 = nullptr;
     TO2* result2 = nullptr;
     TO3* result3 = nullptr;
     operation->calculate(input, &result1, &result2, &result3);
-    if (unitFailed(operation)) {
+    if (mapUnitFailure(operation)) {
         return;
     }
-    getData()->setToMap(out1, result1);
-    getData()->setToMap(out2, result2);
-    getData()->setToMap(out3, result3);
+    storeToResult(out1, result1);
+    storeToResult(out2, result2);
+    storeToResult(out3, result3);
 }
 
 extern template class Operation1In3OutWrapper<ImgOpenCV, ImgOpenCV, ImgOpenCV, ImgOpenCV>;

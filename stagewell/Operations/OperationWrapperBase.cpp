@@ -1,14 +1,11 @@
 #include "stagewell/Operations/OperationWrapperBase.h"
 
-#include "lumivex/Base/Unit.h"
-#include "lumivex/Interfaces/iUnitController.h"
-
 const char* const OperationWrapperBase::missingOperationArithemtic =
     "Null pointer argument. Arithemtic operation can not be null.";
 const char* const OperationWrapperBase::missingOperationArithmetic =
     "Null pointer argument. Arithmetic operation can not be null.";
 
-OperationWrapperBase::OperationWrapperBase(QString id) : WrapperBase(id) {}
+OperationWrapperBase::OperationWrapperBase(QString id) : UnitWrapperBase(id) {}
 
 OperationWrapperBase::~OperationWrapperBase() = default;
 
@@ -18,20 +15,5 @@ bool OperationWrapperBase::refuseMissing(const void* part, const QString& text)
         return false;
     }
     getData()->setStatusFlag(ResultStatusError, createError(text));
-    return true;
-}
-
-bool OperationWrapperBase::statusSet()
-{
-    return getData()->getStatusFlag() != ResultStatusOk;
-}
-
-bool OperationWrapperBase::unitFailed(iUnitController* operation)
-{
-    Unit* unit = operation->getUnit();
-    if (unit->getStatus() != UnitStatusError) {
-        return false;
-    }
-    getData()->setStatusFlag(unit->getStatus(), createError(unit->getStatusMessage()));
     return true;
 }

@@ -1,17 +1,15 @@
 #pragma once
 
 #include "lumivex/Base/InstanceCounting.h"
-#include "stagewell/Base/WrapperBase.h"
+#include "stagewell/Models/UnitWrapperBase.h"
 #include "stagewell/StagewellExport.h"
 
 #include <QString>
 
-class iUnitController;
-
-// What the bodies of the generic operation steps share: the test for a
-// missing operation, the status test after the reads and the reading of the
-// unit's status after the calculation.
-class STAGEWELL_EXPORT OperationWrapperBase : public WrapperBase
+// What the bodies of the generic operation steps add to the common shape of
+// unit steps: the test for a missing operation, with the texts each step
+// spells.
+class STAGEWELL_EXPORT OperationWrapperBase : public UnitWrapperBase
 {
     INSTANCE_COUNTED
 
@@ -27,9 +25,4 @@ protected:
 
     // True, after status 1 with createError(text), when the part is missing.
     bool refuseMissing(const void* part, const QString& text);
-    // True when a read, or anything earlier in the run, set the status flag.
-    bool statusSet();
-    // True, after status 1 with createError of the unit's message, when the
-    // operation's unit ended with status 1; any other status is a success.
-    bool unitFailed(iUnitController* operation);
 };

@@ -23,12 +23,9 @@ void TernaryOperationWrapper::wrapperBody()
     ImgOpenCV* input1 = getPortData<ImgOpenCV>(in1, true);
     ImgOpenCV* input2 = getPortData<ImgOpenCV>(in2, true);
     ImgOpenCV* input3 = getPortData<ImgOpenCV>(in3, true);
-    if (statusSet()) {
+    if (!statusIsClear()) {
         return;
     }
     ImgOpenCV* result = operation->calculate(input1, input2, input3);
-    if (unitFailed(operation)) {
-        return;
-    }
-    getData()->setToMap(out, result);
+    storeUnlessUnitFailed(operation, out, result);
 }

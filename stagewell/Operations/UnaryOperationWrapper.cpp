@@ -26,13 +26,10 @@ void UnaryOperationWrapper::wrapperBody()
         return;
     }
     ImgOpenCV* input = getPortData<ImgOpenCV>(in, true);
-    if (statusSet()) {
+    if (!statusIsClear()) {
         return;
     }
     ImgOpenCV* image = handler->get(input);
     operation->calculate(image);
-    if (unitFailed(operation)) {
-        return;
-    }
-    getData()->setToMap(out, image);
+    storeUnlessUnitFailed(operation, out, image);
 }

@@ -49,14 +49,11 @@ void UnaryOperationWrapperG<TI, TO>::wrapperBody()
         return;
     }
     TI* input = getPortData<TI>(in, true);
-    if (statusSet()) {
+    if (!statusIsClear()) {
         return;
     }
     TO* result = operation->calculate(input);
-    if (unitFailed(operation)) {
-        return;
-    }
-    getData()->setToMap(out, result);
+    storeUnlessUnitFailed(operation, out, result);
 }
 
 extern template class UnaryOperationWrapperG<ImgOpenCV, ImgOpenCV>;
