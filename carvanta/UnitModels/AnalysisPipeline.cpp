@@ -18,6 +18,8 @@
 #include "carvanta/UnitModels/StatusCondition.h"
 #include "carvanta/Wrappers/AlignPointsWrapper.h"
 #include "carvanta/Wrappers/CheckImageWrapper.h"
+#include "carvanta/Wrappers/CompueSuccessRateWrapper.h"
+#include "carvanta/Wrappers/CreateImageOutputWrapper.h"
 #include "carvanta/Wrappers/EnhancePointWrapper.h"
 #include "carvanta/Wrappers/FindPointWrapper.h"
 #include "carvanta/Wrappers/MeatPrepocesorWrapper.h"
@@ -229,7 +231,11 @@ void AnalysisPipeline::createFirstImagePipeline()
     pipeline->appendStep(skinFatLoopStart())
         ->next(new WhileWrapper(firstSkinFatCondition.get(), skinFatSteps, false))
         ->next(new AlignPointsWrapper("SkinPoint", "FatPoint"))
-        ->next(new EnhancePointWrapper(2, "FatPoint", "SubMatrixG", false));
+        ->next(new EnhancePointWrapper(2, "FatPoint", "SubMatrixG", false))
+        // No meat point in the first image.
+        ->next(new CreateImageOutputWrapper("RecIn", "ImgNum", "SubPointTopLeft", "SkinPoint", "FatPoint",
+                                            "OutputPoints"))
+        ->next(new CompueSuccessRateWrapper("OutputPoints", "CannyThreshSkinFatFirst", "CannyThreshSkinFat", "", ""));
 }
 
 void AnalysisPipeline::createSecondImagePipeline()
@@ -248,7 +254,11 @@ void AnalysisPipeline::createSecondImagePipeline()
         ->next(fallback)
         ->next(new EnhancePointWrapper(2, "MeatPoint", "SubMatrixG", false))
         ->next(new AlignPointsWrapper("SkinPoint", "FatPoint", "MeatPoint"))
-        ->next(new EnhancePointWrapper(2, "FatPoint", "SubMatrixG", false));
+        ->next(new EnhancePointWrapper(2, "FatPoint", "SubMatrixG", false))
+        ->next(new CreateImageOutputWrapper("RecIn", "ImgNum", "SubPointTopLeft", "SkinPoint", "FatPoint",
+                                            "MeatPoint", "OutputPoints"))
+        ->next(new CompueSuccessRateWrapper("OutputPoints", "CannyThreshSkinFatFirst", "CannyThreshSkinFat",
+                                            "MeatScaleFirst", "MeatScale"));
 }
 
 void AnalysisPipeline::appendCommonPrefix(CompositeWrapper* pipeline)

@@ -15,6 +15,7 @@
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <array>
 #include <cstring>
@@ -224,6 +225,16 @@ OverlayImageMaker overlay2()
     return OverlayImageMaker().identifier("4711").weight("83");
 }
 
+cv::Mat layered1()
+{
+    return LayeredImageMaker().overlay(overlay1()).image();
+}
+
+cv::Mat layered2(const LayeredImageMaker& scene = LayeredImageMaker())
+{
+    return LayeredImageMaker(scene).overlay(overlay2()).image();
+}
+
 // An image that is not 800 x 600, with a readable overlay all the same.
 cv::Mat wrongSize(const OverlayImageMaker& overlay)
 {
@@ -255,18 +266,74 @@ class RecognizeImagePair : public testing::TestWithParam<PairCase>
 };
 }
 
+// The points follow from the layered scenes (the measuring chain's tests
+// derive them step by step). The cut-out of the measured area starts at the
+// skin row: offset (168, 112). In it the skin is found at (151, 1); the fat
+// at the top of the second of the lines at rows 30, 60 and 75; the meat of
+// the centred region at (238, 259), where its top is deepest once the outer
+// 22 columns are left out: 200 + (238 - 120)^2 / 235. In image 2 the skin
+// and fat take the meat's column; in image 1, which has no meat search, the
+// skin takes the fat's. A found point has confidence 100 (every loop stops
+// at its first find), a point not found 0 and, when not moved, (-1, -1).
+// Which rows the fat lines give depends on OpenCV's blur and Canny: the
+// test LayeredScene below checks that against OpenCV's own output.
+namespace
+{
+ImageValues measured1(std::int32_t id, std::int32_t weight, std::int32_t status)
+{
+    return {{{319, 113, 100}, {319, 172, 100}, {-1, -1, 0}}, id, weight, status};
+}
+
+ImageValues measured2(std::int32_t id, std::int32_t weight, std::int32_t status)
+{
+    return {{{406, 113, 100}, {406, 172, 100}, {406, 371, 100}}, id, weight, status};
+}
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Rejected, RecognizeImagePair,
+    Pairs, RecognizeImagePair,
     testing::Values(
+        PairCase{"both accepted", layered1, [] { return layered2(); }, measured1(1234, 56, 1),
+                 measured2(4711, 83, 1)},
+        PairCase{"image 1 wrong size", [] { return wrongSize(overlay1()); }, [] { return layered2(); },
+                 rejected(-1, -1, -1), measured2(4711, 83, 1)},
+        // Image 2 reports nothing that was read from image 1.
+        PairCase{"image 2 wrong size after a measured image 1", layered1, [] { return wrongSize(overlay2()); },
+                 measured1(1234, 56, 1), rejected(-1, -1, -1)},
         // Identifier and weight are read for an image whose label is not
         // "8.3", never for one of the wrong size.
+        PairCase{"label not read", [] { return LayeredImageMaker().overlay(overlay1().label("8.1")).image(); },
+                 [] { return layered2(); }, rejected(1234, 56, -2), measured2(4711, 83, 1)},
         PairCase{"image 1 wrong size, image 2 label not read", [] { return wrongSize(overlay1()); },
                  [] { return LayeredImageMaker().overlay(overlay2().label("8.1")).image(); },
                  rejected(-1, -1, -1), rejected(4711, 83, -2)},
-        // Image 2 reports nothing that was read from image 1.
         PairCase{"image 2 wrong size after a read image 1",
                  [] { return LayeredImageMaker().overlay(overlay1().label("8.1")).image(); },
-                 [] { return wrongSize(overlay2()); }, rejected(1234, 56, -2), rejected(-1, -1, -1)}));
+                 [] { return wrongSize(overlay2()); }, rejected(1234, 56, -2), rejected(-1, -1, -1)},
+        // The points stay: the code is positive.
+        PairCase{"identifier missing", layered1,
+                 [] { return LayeredImageMaker().overlay(overlay2().identifier("0")).image(); },
+                 measured1(1234, 56, 1), measured2(0, 83, 10)},
+        PairCase{"weight missing", layered1, [] { return LayeredImageMaker().overlay(overlay2().weight("")).image(); },
+                 measured1(1234, 56, 1), measured2(4711, -1, 11)},
+        // A missing identifier wins over a missing weight.
+        PairCase{"identifier and weight 0",
+                 [] { return LayeredImageMaker().overlay(overlay1().identifier("0").weight("0")).image(); },
+                 [] { return layered2(); }, measured1(0, 0, 10), measured2(4711, 83, 1)},
+        // Every pass runs, 34 down to 2, without a fat point: it takes the
+        // meat's column 238 but keeps y -1, and is reported unshifted.
+        PairCase{"no fat line", layered1, [] { return layered2(LayeredImageMaker().withoutFatLines()); },
+                 measured1(1234, 56, 1),
+                 {{{406, 113, 100}, {238, -1, 0}, {406, 371, 100}}, 4711, 83, 1}},
+        // Columns 170..280 hold no region spanning the middle band: only the
+        // second meat list, at 90, takes the single region; without its outer
+        // columns its top is deepest at column 269: 220 + 69^2 / 137 = 254.
+        PairCase{"meat off centre", layered1,
+                 [] { return layered2(LayeredImageMaker().meat({338, 448, 368, 332, 137, 512})); },
+                 measured1(1234, 56, 1), {{{437, 113, 100}, {437, 172, 100}, {437, 366, 100}}, 4711, 83, 1}},
+        // Both meat lists search in vain; the skin then takes the fat's column.
+        PairCase{"no meat", layered1, [] { return layered2(LayeredImageMaker().withoutMeat()); },
+                 measured1(1234, 56, 1), {{{319, 113, 100}, {319, 172, 100}, {-1, -1, 0}}, 4711, 83, 1}}));
 
 TEST_P(RecognizeImagePair, FillsEveryFieldOfTheRecord)
 {
@@ -426,8 +493,42 @@ TEST(RecognizeHeader, GivesCTheSameRecordAndFunctions)
         expectRecord(bytes, expected);
     }
 
-    const ImagePair pair(wrongSize(overlay1()), LayeredImageMaker().overlay(overlay2().label("8.1")).image());
-    const Bytes expected = filledRecord(rejected(-1, -1, -1), rejected(4711, 83, -2));
+    const ImagePair pair(layered1(), layered2());
+    const Bytes expected = filledRecord(measured1(1234, 56, 1), measured2(4711, 83, 1));
     expectRecord(pair.recognize(recognizeFromC99), expected);
     expectRecord(pair.recognize(recognizeFromC11), expected);
+}
+
+namespace
+{
+// The rows above 0.325 of the cut-out's height in which OpenCV's Canny marks
+// an edge of the skin/fat list's blur difference, away from the side columns.
+std::vector<int> edgeRowsInTheFatBand(const LayeredImageMaker& scene, int threshold)
+{
+    const cv::Mat cutOut = scene.image()(cv::Rect(168, 112, 302, 413)).clone();
+    cv::Mat large, small, difference, edges;
+    cv::GaussianBlur(cutOut, large, cv::Size(3, 17), 0, 0);
+    cv::GaussianBlur(cutOut, small, cv::Size(1, 5), 0, 0);
+    cv::subtract(small, large, difference);
+    cv::Canny(difference, edges, threshold, 3 * threshold, 3);
+    std::vector<int> rows;
+    for (int row = 0; row < 134; ++row) {
+        if (cv::countNonZero(edges(cv::Rect(5, row, 292, 1))) > 0) {
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+}
+
+// The fat rows of the expected records rest on this: each 3-row line gives
+// edges on its top and bottom rows only, at the start threshold and at the
+// lowest, and a scene without lines gives none at any threshold.
+TEST(LayeredScene, FatLinesGiveOpenCVEdgesOnTheirTopAndBottomRows)
+{
+    for (int threshold : {34, 2}) {
+        EXPECT_EQ(edgeRowsInTheFatBand(LayeredImageMaker(), threshold), (std::vector<int>{30, 32, 60, 62, 75, 77}))
+            << threshold;
+        EXPECT_TRUE(edgeRowsInTheFatBand(LayeredImageMaker().withoutFatLines(), threshold).empty()) << threshold;
+    }
 }

@@ -7,7 +7,7 @@
 #include "lumivex/Operations/InvFFT.h"
 #include "lumivex/Validators/ImageValidator.h"
 #include "support/CounterSnapshot.h"
-#include "support/MatrixEquality.h"
+#include "support/PixelCompare.h"
 #include "support/SampleData.h"
 
 #include <gtest/gtest.h>
@@ -166,7 +166,7 @@ TEST(A3CU, CallsTheCoreOncePerChannelOnCopies)
         std::vector<int> expected;
         for (int c = 0; c < channels; ++c) {
             EXPECT_NE(rig.calls[c].addresses[0], &image);
-            EXPECT_TRUE(identicalMatrices(rig.calls[c].inputs[0], grey(10 * c)));
+            EXPECT_TRUE(PixelCompare::samePixels(rig.calls[c].inputs[0], grey(10 * c)));
             // Channel c was processed by call c, which adds c + 1.
             expected.push_back(10 * c + c + 1);
         }
@@ -184,7 +184,7 @@ TEST(A3CU, ACoreFailingOnTheSecondChannelLeavesTheImageAsItWas)
     ImgOpenCV image(original);
     rig.adaptor.calculate(&image);
     EXPECT_EQ(rig.calls.size(), 2u);
-    EXPECT_TRUE(identicalMatrices(*image.getDataConst(), original));
+    EXPECT_TRUE(PixelCompare::samePixels(*image.getDataConst(), original));
     EXPECT_EQ(rig.adaptor.getStatus(), 1);
     EXPECT_EQ(rig.adaptor.getStatusMessage(), "4A3CU: 10ScriptCore: failed on call 1");
 
@@ -235,7 +235,7 @@ TEST_P(A3CURefusal, SetsStatusOneAndLeavesTheImageAlone)
     rig.adaptor.calculate(r.null ? nullptr : &image);
     EXPECT_EQ(rig.adaptor.getStatus(), 1);
     EXPECT_EQ(rig.adaptor.getStatusMessage(), QString("4A3CU: ") + r.message);
-    EXPECT_TRUE(identicalMatrices(*image.getDataConst(), r.image));
+    EXPECT_TRUE(PixelCompare::samePixels(*image.getDataConst(), r.image));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -271,7 +271,7 @@ TEST(A3C, AMissingCoreIsReportedForTheFormThatNeedsIt)
     binaryOnly.calculate(&one);
     EXPECT_EQ(binaryOnly.getStatusMessage(),
               "3A3C: A3C::calculate() : unary operation core not set for unary operation");
-    EXPECT_TRUE(identicalMatrices(*one.getDataConst(), original));
+    EXPECT_TRUE(PixelCompare::samePixels(*one.getDataConst(), original));
     EXPECT_TRUE(calls.empty());
 
     A3CU noCore(nullptr);
@@ -303,7 +303,7 @@ TEST(A3C, PairsEachChannelOfImageOneWithTheCallersOneChannelImageTwo)
     ASSERT_NE(result, nullptr);
     ASSERT_EQ(rig.calls.size(), 3u);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(identicalMatrices(rig.calls[i].inputs[0], grey(1 + 10 * i)));
+        EXPECT_TRUE(PixelCompare::samePixels(rig.calls[i].inputs[0], grey(1 + 10 * i)));
         EXPECT_EQ(rig.calls[i].addresses[1], &two);
     }
     EXPECT_EQ(channelValues(result), (std::vector<int>{6, 16, 26}));
@@ -317,7 +317,7 @@ TEST(A3C, UsesChannelsZeroToTwoOfBothImages)
     ImgOpenCV* result = rig.adaptor.calculate(&one, &two);
     ASSERT_NE(result, nullptr);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(identicalMatrices(rig.calls[i].inputs[1], grey(2 + 10 * i)));
+        EXPECT_TRUE(PixelCompare::samePixels(rig.calls[i].inputs[1], grey(2 + 10 * i)));
         EXPECT_NE(rig.calls[i].addresses[1], &two);
     }
     EXPECT_EQ(channelValues(result), (std::vector<int>{3, 23, 43}));
@@ -405,7 +405,7 @@ TEST(A3CB, TakesTheDirectPathWhenNoInputHasThreeChannels)
         ASSERT_EQ(rig.calls.size(), 1u);
         EXPECT_EQ(rig.calls[0].addresses, (std::vector<const ImgOpenCV*>{&one, &two}));
         EXPECT_NE(result, &rig.core->result);
-        EXPECT_TRUE(identicalMatrices(*result->getDataConst(), *rig.core->result.getDataConst()));
+        EXPECT_TRUE(PixelCompare::samePixels(*result->getDataConst(), *rig.core->result.getDataConst()));
     }
 }
 
@@ -419,8 +419,8 @@ TEST(A3CB, SplitsOnlyTheThreeChannelInputs)
     ASSERT_EQ(rig.calls.size(), 3u);
     for (int i = 0; i < 3; ++i) {
         EXPECT_NE(rig.calls[i].addresses[0], &one);
-        EXPECT_TRUE(identicalMatrices(rig.calls[i].inputs[0], grey(4)));
-        EXPECT_TRUE(identicalMatrices(rig.calls[i].inputs[1], grey(1 + 10 * i)));
+        EXPECT_TRUE(PixelCompare::samePixels(rig.calls[i].inputs[0], grey(4)));
+        EXPECT_TRUE(PixelCompare::samePixels(rig.calls[i].inputs[1], grey(1 + 10 * i)));
     }
     EXPECT_EQ(channelValues(result), (std::vector<int>{5, 15, 25}));
 
@@ -623,7 +623,7 @@ TEST(ChannelAdaptorsOnPhotographs, AnInPlaceAdaptorEqualsTheCoreRunOnEachPlane)
         ImgOpenCV image(baboon);
         adaptor->calculate(&image);
         EXPECT_EQ(adaptor->getUnit()->getStatus(), 0) << adaptor->getUnit()->getStatusMessage().toStdString();
-        EXPECT_TRUE(identicalMatrices(*image.getDataConst(), merged(expected)));
+        EXPECT_TRUE(PixelCompare::samePixels(*image.getDataConst(), merged(expected)));
     }
     // Through the adaptor the core's refusal of colour never shows.
     ImgOpenCV colour(baboon);
@@ -652,7 +652,7 @@ TEST(ChannelAdaptorsOnPhotographs, BinaryAdaptorsEqualTheCoreRunOnEachPairOfPlan
         ImgOpenCV a(baboon), b(fruits);
         ImgOpenCV* result = adaptor->calculate(&a, &b);
         ASSERT_NE(result, nullptr) << adaptor->getUnit()->getStatusMessage().toStdString();
-        EXPECT_TRUE(identicalMatrices(*result->getDataConst(), merged(expected)));
+        EXPECT_TRUE(PixelCompare::samePixels(*result->getDataConst(), merged(expected)));
     }
 }
 
@@ -677,7 +677,7 @@ TEST(ChannelAdaptorsOnPhotographs, TheInverseTransformPerChannelGivesAColourPhot
     ImgOpenCV reference(building), magnitude(merged(magnitudes)), phase(merged(phases));
     ImgOpenCV* result = adaptor.calculate(&reference, &magnitude, &phase);
     ASSERT_NE(result, nullptr) << adaptor.getStatusMessage().toStdString();
-    EXPECT_TRUE(identicalMatrices(*result->getDataConst(), merged(expected)));
+    EXPECT_TRUE(PixelCompare::samePixels(*result->getDataConst(), merged(expected)));
 
     // Each plane comes back within one level of itself stretched to 0 .. 255.
     const std::vector<cv::Mat> back = planesOf(*result->getDataConst());

@@ -8,6 +8,7 @@
 #include "lumivex/ColorModels/HSVColorModel.h"
 #include "lumivex/Data/ImgOpenCV.h"
 #include "support/CounterSnapshot.h"
+#include "support/PixelCompare.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +20,6 @@
 
 namespace
 {
-bool samePixels(const cv::Mat& a, const cv::Mat& b)
-{
-    if (a.size() != b.size() || a.type() != b.type()) {
-        return false;
-    }
-    cv::Mat difference = a != b;
-    return cv::countNonZero(difference.reshape(1)) == 0;
-}
-
 cv::Mat randomImage(int type, int rows = 31, int cols = 17)
 {
     cv::Mat m(rows, cols, type);
@@ -82,10 +74,10 @@ TEST_P(ColorModels, ConvertWithTheirCodeIntoTheirOwnImage)
         ImgOpenCV* result = model->calculate(&image);
         cv::Mat expected;
         cv::cvtColor(input, expected, GetParam().code);
-        EXPECT_TRUE(samePixels(*result->getData(), expected)) << "type " << type;
+        EXPECT_TRUE(PixelCompare::samePixels(*result->getData(), expected)) << "type " << type;
         EXPECT_EQ(result->getName(), "");
         EXPECT_EQ(unit()->getStatus(), 0);
-        EXPECT_TRUE(samePixels(*image.getData(), input));
+        EXPECT_TRUE(PixelCompare::samePixels(*image.getData(), input));
     }
 }
 
@@ -105,7 +97,7 @@ TEST_P(ColorModels, ReturnTheSameImageRefilledByEveryCall)
     // The result shares no pixels with the input.
     const cv::Mat kept = result->getData()->clone();
     second.getData()->setTo(cv::Scalar::all(7));
-    EXPECT_TRUE(samePixels(*result->getData(), kept));
+    EXPECT_TRUE(PixelCompare::samePixels(*result->getData(), kept));
 }
 
 TEST_P(ColorModels, ConvertWhateverTheirStatus)
@@ -115,7 +107,7 @@ TEST_P(ColorModels, ConvertWhateverTheirStatus)
     ImgOpenCV image(input);
     cv::Mat expected;
     cv::cvtColor(input, expected, GetParam().code);
-    EXPECT_TRUE(samePixels(*model->calculate(&image)->getData(), expected));
+    EXPECT_TRUE(PixelCompare::samePixels(*model->calculate(&image)->getData(), expected));
     EXPECT_EQ(unit()->getStatus(), 1);
     EXPECT_EQ(unit()->getStatusMessage(), QString(GetParam().unitName) + ": set by the caller");
 }
@@ -127,7 +119,7 @@ TEST_P(ColorModels, FourChannelsOnlyFromBGR)
     if (GetParam().fromBGR) {
         cv::Mat expected;
         cv::cvtColor(randomImage(CV_8UC4), expected, GetParam().code);
-        EXPECT_TRUE(samePixels(*result->getData(), expected));
+        EXPECT_TRUE(PixelCompare::samePixels(*result->getData(), expected));
         EXPECT_EQ(unit()->getStatus(), 0);
     } else {
         EXPECT_EQ(unit()->getStatus(), 1);
@@ -212,7 +204,7 @@ TEST(ColorModel, HSVModelsAreTheSameConversionUnderTwoNames)
     BGR2HSVColorModel bgr2hsv;
     for (int type : {CV_8UC3, CV_8UC4, CV_32FC3}) {
         ImgOpenCV image(randomImage(type));
-        EXPECT_TRUE(samePixels(*hsv.calculate(&image)->getData(), *bgr2hsv.calculate(&image)->getData()));
+        EXPECT_TRUE(PixelCompare::samePixels(*hsv.calculate(&image)->getData(), *bgr2hsv.calculate(&image)->getData()));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Filters/InPlaceFilter.h"
 #include "support/CounterSnapshot.h"
+#include "support/PixelCompare.h"
 
 #include <gtest/gtest.h>
 
@@ -40,11 +41,6 @@ cv::Mat ramp()
     }
     return m;
 }
-
-bool samePixels(const cv::Mat& a, const cv::Mat& b)
-{
-    return a.size() == b.size() && a.type() == b.type() && cv::countNonZero(a != b) == 0;
-}
 }
 
 TEST(FilterFrame, WritesTheResultIntoTheSameImageObject)
@@ -61,10 +57,10 @@ TEST(FilterFrame, WritesTheResultIntoTheSameImageObject)
     EXPECT_EQ(image.getData(), matrix);
     cv::Mat expected;
     cv::bitwise_not(ramp(), expected);
-    EXPECT_TRUE(samePixels(*image.getData(), expected));
+    EXPECT_TRUE(PixelCompare::samePixels(*image.getData(), expected));
     // A header taken before the call keeps the old pixels.
     EXPECT_NE(before.data, image.getData()->data);
-    EXPECT_TRUE(samePixels(before, ramp()));
+    EXPECT_TRUE(PixelCompare::samePixels(before, ramp()));
 }
 
 TEST(FilterFrame, NullAndEmptyImagesFailWithTheValidatorsText)
@@ -87,13 +83,13 @@ TEST(FilterFrame, AFailedUnitDoesNothingUntilReset)
     filter.calculate(nullptr);
     ImgOpenCV image(ramp());
     filter.calculate(&image);
-    EXPECT_TRUE(samePixels(*image.getData(), ramp()));
+    EXPECT_TRUE(PixelCompare::samePixels(*image.getData(), ramp()));
     EXPECT_EQ(filter.getStatusMessage(), "10FrameProbe: input is NULL");
 
     filter.reset();
     filter.calculate(&image);
     EXPECT_EQ(filter.getStatus(), 0);
-    EXPECT_FALSE(samePixels(*image.getData(), ramp()));
+    EXPECT_FALSE(PixelCompare::samePixels(*image.getData(), ramp()));
 }
 
 TEST(FilterFrame, RejectedParameterLeavesEveryImageUnchanged)
@@ -103,7 +99,7 @@ TEST(FilterFrame, RejectedParameterLeavesEveryImageUnchanged)
     ImgOpenCV image(ramp());
     filter.calculate(&image);
     filter.calculate(&image);
-    EXPECT_TRUE(samePixels(*image.getData(), ramp()));
+    EXPECT_TRUE(PixelCompare::samePixels(*image.getData(), ramp()));
     EXPECT_EQ(filter.getStatusMessage(), "10FrameProbe: Error from FrameProbe::FrameProbe(bool): parameter rejected");
 }
 
@@ -116,7 +112,7 @@ TEST(FilterFrame, InputThatOpenCVRefusesFailsInsteadOfThrowing)
     EXPECT_EQ(filter.getStatus(), 1);
     EXPECT_EQ(filter.getStatusMessage(),
               "10FrameProbe: input has wrong type of image data(input has type=6 which the filter cannot take)");
-    EXPECT_TRUE(samePixels(*image.getData(), doubles));
+    EXPECT_TRUE(PixelCompare::samePixels(*image.getData(), doubles));
 }
 
 TEST(FilterFrame, IsReachedAndDeletedThroughItsInterface)

@@ -3,7 +3,7 @@
 #include "lumivex/Operations/InvFFT.h"
 #include "lumivex/Operations/Recombine.h"
 #include "support/CounterSnapshot.h"
-#include "support/MatrixEquality.h"
+#include "support/PixelCompare.h"
 #include "support/SampleData.h"
 
 #include <gtest/gtest.h>
@@ -108,7 +108,7 @@ TEST(FFT, MatchesADiscreteFourierTransformMadeByHand)
             EXPECT_LE(angle, 2 * M_PI);
         }
     }
-    EXPECT_TRUE(identicalMatrices(*image.getDataConst(), pixels));
+    EXPECT_TRUE(PixelCompare::samePixels(*image.getDataConst(), pixels));
 }
 
 namespace
@@ -208,8 +208,8 @@ TEST_P(FFTRefusal, LeavesTheOutputsAndResultsAlone)
     EXPECT_EQ(s.phase, nullptr);
     EXPECT_EQ(fft.getStatus(), 1);
     EXPECT_EQ(fft.getStatusMessage(), QString("3FFT: ") + GetParam().message);
-    EXPECT_TRUE(identicalMatrices(*earlier.magnitude->getDataConst(), earlierMagnitude));
-    EXPECT_TRUE(identicalMatrices(*refused.getDataConst(), GetParam().pixels));
+    EXPECT_TRUE(PixelCompare::samePixels(*earlier.magnitude->getDataConst(), earlierMagnitude));
+    EXPECT_TRUE(PixelCompare::samePixels(*refused.getDataConst(), GetParam().pixels));
 
     // Until reset every call returns at once, without a new message.
     const Spectrum after = transform(fft, &good);
@@ -245,13 +245,13 @@ TEST(Recombine, CropsToEvenAndSwapsTheQuadrantsOfAnyImage)
     EXPECT_EQ(image.getName(), "kept");
     // Top-left 3 x 2 block of the even part now stands bottom right, and so on.
     const cv::Rect tl(0, 0, 3, 2), tr(3, 0, 3, 2), bl(0, 2, 3, 2), br(3, 2, 3, 2);
-    EXPECT_TRUE(identicalMatrices(swapped(br), original(tl)));
-    EXPECT_TRUE(identicalMatrices(swapped(tl), original(br)));
-    EXPECT_TRUE(identicalMatrices(swapped(bl), original(tr)));
-    EXPECT_TRUE(identicalMatrices(swapped(tr), original(bl)));
+    EXPECT_TRUE(PixelCompare::samePixels(swapped(br), original(tl)));
+    EXPECT_TRUE(PixelCompare::samePixels(swapped(tl), original(br)));
+    EXPECT_TRUE(PixelCompare::samePixels(swapped(bl), original(tr)));
+    EXPECT_TRUE(PixelCompare::samePixels(swapped(tr), original(bl)));
 
     operation->calculate(&image);
-    EXPECT_TRUE(identicalMatrices(*image.getDataConst(), original(cv::Rect(0, 0, 6, 4))));
+    EXPECT_TRUE(PixelCompare::samePixels(*image.getDataConst(), original(cv::Rect(0, 0, 6, 4))));
 
     ImgOpenCV shorts(cv::Mat(4, 2, CV_16SC2, cv::Scalar(-3, 4)));
     recombine.calculate(&shorts);
@@ -269,7 +269,7 @@ TEST(Recombine, RefusesImagesWithoutAnEvenPart)
         recombine.calculate(&image);
         EXPECT_EQ(recombine.getStatus(), 1);
         EXPECT_EQ(recombine.getStatusMessage(), message);
-        EXPECT_TRUE(identicalMatrices(*image.getDataConst(), original));
+        EXPECT_TRUE(PixelCompare::samePixels(*image.getDataConst(), original));
     }
     Recombine recombine;
     recombine.calculate(nullptr);
@@ -282,9 +282,9 @@ TEST(QuadrantSwap, TwiceOnEvenSizesGivesTheMatrixBackAndOddSizesLeaveZeros)
     cv::Mat even = randomImage(6, 8, CV_64FC1, 2);
     const cv::Mat original = even.clone();
     fft.recomb(even, even);
-    EXPECT_FALSE(identicalMatrices(even, original));
+    EXPECT_FALSE(PixelCompare::samePixels(even, original));
     fft.recomb(even, even);
-    EXPECT_TRUE(identicalMatrices(even, original));
+    EXPECT_TRUE(PixelCompare::samePixels(even, original));
 
     // The row and column an odd size leaves unwritten are 0, not whatever
     // memory held.
@@ -369,7 +369,7 @@ TEST(InvFFT, AnOddPairGivesTheSameResultAsItsEvenPart)
     ImgOpenCV* fromEven = even.calculate(&reference, &evenMagnitude, &evenPhase);
     ASSERT_NE(fromOdd, nullptr);
     ASSERT_NE(fromEven, nullptr);
-    EXPECT_TRUE(identicalMatrices(*fromOdd->getDataConst(), *fromEven->getDataConst()));
+    EXPECT_TRUE(PixelCompare::samePixels(*fromOdd->getDataConst(), *fromEven->getDataConst()));
 }
 
 TEST(InvFFT, AZeroMagnitudeGivesAZeroImageAndFloatPairsWork)
@@ -428,7 +428,7 @@ TEST_P(InvFFTRefusal, LeavesTheOutputAndTheResultAlone)
     EXPECT_EQ(inverse.getStatus(), 1);
     EXPECT_EQ(inverse.getStatusMessage(), QString("6InvFFT: ") + b.message);
     EXPECT_EQ(inverse.calculate(&goodReference, &goodMagnitude, &goodPhase), nullptr);
-    EXPECT_TRUE(identicalMatrices(*earlier->getDataConst(), earlierPixels));
+    EXPECT_TRUE(PixelCompare::samePixels(*earlier->getDataConst(), earlierPixels));
 }
 
 INSTANTIATE_TEST_SUITE_P(

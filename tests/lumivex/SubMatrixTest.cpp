@@ -1,7 +1,7 @@
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Operations/SubMatrix.h"
 #include "support/CounterSnapshot.h"
-#include "support/MatrixEquality.h"
+#include "support/PixelCompare.h"
 
 #include <gtest/gtest.h>
 
@@ -43,11 +43,11 @@ TEST(SubMatrix, CutsTheHalfOpenRegionBetweenTheCorners)
     cv::Point_<int> bottomRight(5, 4);
     ImgOpenCV* cut = sub.getSubMatrix(&image, &topLeft, &bottomRight);
     ASSERT_NE(cut, nullptr);
-    EXPECT_TRUE(identicalMatrices(*cut->getDataConst(), (*image.getDataConst())(cv::Rect(2, 1, 3, 3))));
+    EXPECT_TRUE(PixelCompare::samePixels(*cut->getDataConst(), (*image.getDataConst())(cv::Rect(2, 1, 3, 3))));
 
     cv::Rect_<int> rect(2, 1, 3, 3);
     EXPECT_EQ(sub.getSubMatrix(&image, &rect), cut);
-    EXPECT_TRUE(identicalMatrices(*cut->getDataConst(), (*image.getDataConst())(rect)));
+    EXPECT_TRUE(PixelCompare::samePixels(*cut->getDataConst(), (*image.getDataConst())(rect)));
     EXPECT_EQ(sub.getStatus(), 0);
 }
 
@@ -58,18 +58,18 @@ TEST(SubMatrix, KeepsTypeAndChannelsAndCopiesThePixels)
     cv::Rect_<int> whole(0, 0, 800, 600);
     ImgOpenCV* cut = sub.calculate(&image, &whole);
     ASSERT_NE(cut, nullptr);
-    EXPECT_TRUE(identicalMatrices(*cut->getDataConst(), *image.getDataConst()));
+    EXPECT_TRUE(PixelCompare::samePixels(*cut->getDataConst(), *image.getDataConst()));
     EXPECT_NE(cut->getDataConst()->data, image.getDataConst()->data);
 
     // The bottom-right corner may stand on the right and bottom edges.
     cv::Point_<int> topLeft(799, 599);
     cv::Point_<int> bottomRight(800, 600);
     ASSERT_EQ(sub.calculate(&image, &topLeft, &bottomRight), cut);
-    EXPECT_TRUE(identicalMatrices(*cut->getDataConst(), (*image.getDataConst())(cv::Rect(799, 599, 1, 1))));
+    EXPECT_TRUE(PixelCompare::samePixels(*cut->getDataConst(), (*image.getDataConst())(cv::Rect(799, 599, 1, 1))));
 
     const cv::Mat kept = cut->getDataConst()->clone();
     image.getData()->setTo(cv::Scalar(0, 0, 0));
-    EXPECT_TRUE(identicalMatrices(*cut->getDataConst(), kept));
+    EXPECT_TRUE(PixelCompare::samePixels(*cut->getDataConst(), kept));
 }
 
 TEST(SubMatrix, AnEmptyRegionGivesAnEmptyImageAndNoError)
@@ -98,7 +98,7 @@ TEST(SubMatrix, WorksThroughEachOfItsInterfaces)
                            both->getSubMatrix(&image, &topLeft, &bottomRight), byRect->calculate(&image, &rect),
                            byCorners->calculate(&image, &topLeft, &bottomRight)}) {
         ASSERT_NE(cut, nullptr);
-        EXPECT_TRUE(identicalMatrices(*cut->getDataConst(), expected));
+        EXPECT_TRUE(PixelCompare::samePixels(*cut->getDataConst(), expected));
     }
     EXPECT_EQ(byRect->getUnit(), byCorners->getUnit());
 }

@@ -1,6 +1,7 @@
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Filters/Threshold.h"
 #include "support/CounterSnapshot.h"
+#include "support/PixelCompare.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +19,6 @@ cv::Mat randomGrey(cv::RNG& rng, int type = CV_8UC1)
     cv::Mat m(rng.uniform(1, 40), rng.uniform(1, 40), type);
     rng.fill(m, cv::RNG::UNIFORM, 0, 256);
     return m;
-}
-
-bool samePixels(const cv::Mat& a, const cv::Mat& b)
-{
-    return a.size() == b.size() && a.type() == b.type() && cv::countNonZero(a != b) == 0;
 }
 
 // OpenCV's five threshold types, one pixel at a time.
@@ -104,7 +100,7 @@ TEST(Threshold, OpenCVTypesMatchTheirPixelRuleOnRandomImages)
         const int maxVal = rng.uniform(0, 256);
         const cv::Mat expected =
             naiveThreshold<uchar>(input, static_cast<uchar>(threshold), static_cast<uchar>(maxVal), type);
-        ASSERT_TRUE(samePixels(thresholded(input, threshold, maxVal, type), expected))
+        ASSERT_TRUE(PixelCompare::samePixels(thresholded(input, threshold, maxVal, type), expected))
             << "type " << type << " threshold " << threshold << " maxVal " << maxVal;
     }
 }
@@ -116,7 +112,7 @@ TEST(Threshold, FloatImagesKeepTheirDepthUnderOpenCVTypes)
         const cv::Mat input = randomGrey(rng, CV_32FC1);
         const cv::Mat result = thresholded(input, 100, 200, type);
         EXPECT_EQ(result.type(), CV_32FC1);
-        EXPECT_TRUE(samePixels(result, naiveThreshold<float>(input, 100.0f, 200.0f, type))) << "type " << type;
+        EXPECT_TRUE(PixelCompare::samePixels(result, naiveThreshold<float>(input, 100.0f, 200.0f, type))) << "type " << type;
     }
 }
 
@@ -131,7 +127,7 @@ TEST(Threshold, HistogramModesMatchTheirPixelRuleOnRandomImages)
             input.forEach<uchar>([&](uchar& v, const int*) { v = static_cast<uchar>(v % 7 * 40); });
         }
         const int threshold = rng.uniform(-1, 258);
-        ASSERT_TRUE(samePixels(thresholded(input, threshold, 3, type), naiveHistogramMode(input, threshold, type)))
+        ASSERT_TRUE(PixelCompare::samePixels(thresholded(input, threshold, 3, type), naiveHistogramMode(input, threshold, type)))
             << "type " << type << " threshold " << threshold;
     }
 }
