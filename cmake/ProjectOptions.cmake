@@ -29,6 +29,13 @@ if(CARVANTA_SANITIZE)
     add_link_options(${PROJECT_SANITIZE_LINK_OPTIONS})
 endif()
 
+# Everything of the fuzz configuration carries libFuzzer's coverage hooks and
+# the sanitizers; only the fuzz target links libFuzzer itself.
+if(CARVANTA_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
 # Output next to each other so tests and tools find the libraries.
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/lib")
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/bin")
