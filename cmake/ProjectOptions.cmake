@@ -11,7 +11,7 @@ set(CMAKE_C_VISIBILITY_PRESET hidden)
 set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 # g++ 12 mistakes the class operator new/delete pairs of the counted classes
 # for mismatched allocations once they are inlined.
-add_compile_options(-Wall -Wextra -Wno-unused-parameter -Wno-mismatched-new-delete)
+add_compile_options(-Wall -Wextra -Wno-unused-parameter $<$<COMPILE_LANGUAGE:CXX>:-Wno-mismatched-new-delete>)
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
