@@ -11,6 +11,7 @@ set(CMAKE_C_VISIBILITY_PRESET hidden)
 set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 # g++ 12 mistakes the class operator new/delete pairs of the counted classes
 # for mismatched allocations once they are inlined.
+# The switch is g++'s own, for C++ alone (clang of the fuzz configuration does not know it).
 add_compile_options(-Wall -Wextra -Wno-unused-parameter $<$<COMPILE_LANG_AND_ID:CXX,GNU>:-Wno-mismatched-new-delete>)
 
 find_program(CCACHE_PROGRAM ccache)

@@ -19,6 +19,10 @@ bool FatAnalysis::compute()
 {
     output.reset();
     output.reset(new RecognitionOutput);
+    // Without input there is no file to analyse: image 1 fails.
+    if (input == nullptr) {
+        return false;
+    }
     return analyse(0, &RecognitionOutput::setImage1) && analyse(1, &RecognitionOutput::setImage2);
 }
 

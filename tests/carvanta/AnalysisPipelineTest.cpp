@@ -226,6 +226,18 @@ TEST_P(AnalysisPipelineOverlay, TurnsMissingValuesIntoStatusCodes)
     EXPECT_TRUE(pipeline.isStatusOk());
 }
 
+TEST(FatAnalysis, ComputeWithoutInputFailsInsteadOfReadingNothing)
+{
+    const CounterSnapshot snapshot;
+    {
+        FatAnalysis analysis;
+        EXPECT_FALSE(analysis.compute());
+        ASSERT_NE(analysis.getOutput(), nullptr);
+        EXPECT_EQ(analysis.getOutput()->getImage1(), nullptr);
+    }
+    EXPECT_TRUE(snapshot.unchanged()) << snapshot.describeChanges();
+}
+
 TEST(FatAnalysis, StopsAtTheFirstImageThatFails)
 {
     InputFiles files(labelNotRead(), wrongSize());

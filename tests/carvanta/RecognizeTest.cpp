@@ -18,6 +18,8 @@
 #include <opencv2/imgproc.hpp>
 
 #include <array>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <new>
