@@ -7,9 +7,9 @@
 
 #include <cstdlib>
 #include <exception>
-#include <stdexcept>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
