@@ -4,10 +4,7 @@
 
 FrameSource::FrameSource(QString unitName) : Unit(unitName), frame(nullptr) {}
 
-FrameSource::~FrameSource()
-{
-    delete frame;
-}
+FrameSource::~FrameSource() = default;
 
 ImgOpenCV* FrameSource::getFrame()
 {
@@ -16,14 +13,14 @@ ImgOpenCV* FrameSource::getFrame()
     if (!readNext(ReadFor::GetFrame, next, name)) {
         return nullptr;
     }
-    if (frame == nullptr) {
-        frame = new ImgOpenCV(next);
+    if (frame.get() == nullptr) {
+        frame.replace(new ImgOpenCV(next));
     } else {
         // Pointers handed out earlier now show the new frame.
         frame->setImg(next);
     }
     frame->setName(name.toUtf8().toStdString());
-    return frame;
+    return frame.get();
 }
 
 bool FrameSource::fillFrame(ImgOpenCV* target)

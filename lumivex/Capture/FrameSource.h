@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lumivex/Base/InstanceCounting.h"
+#include "lumivex/Base/OwnedResult.h"
 #include "lumivex/Base/Unit.h"
 #include "lumivex/Capture/iCapture.h"
 #include "lumivex/LumivexExport.h"
@@ -48,5 +49,6 @@ protected:
     void setEndOfInput();
 
 private:
-    ImgOpenCV* frame;
+    // Made at the first frame.
+    OwnedResult<ImgOpenCV> frame;
 };
