@@ -2,7 +2,7 @@
 
 #include "lumivex/Data/ImgOpenCV.h"
 
-FrameSource::FrameSource(QString unitName) : Unit(unitName), frame(nullptr) {}
+FrameSource::FrameSource(QString unitName) : UnitFrame(unitName), frame(nullptr) {}
 
 FrameSource::~FrameSource() = default;
 
@@ -33,11 +33,6 @@ bool FrameSource::fillFrame(ImgOpenCV* target)
     target->setImg(next);
     target->setName(name.toUtf8().toStdString());
     return true;
-}
-
-Unit* FrameSource::getUnit()
-{
-    return this;
 }
 
 void FrameSource::setEndOfInput()

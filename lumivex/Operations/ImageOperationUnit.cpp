@@ -3,14 +3,9 @@
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Validators/ImageValidator.h"
 
-ImageOperationUnit::ImageOperationUnit(QString name) : Unit(name) {}
+ImageOperationUnit::ImageOperationUnit(QString name) : UnitFrame(name) {}
 
 ImageOperationUnit::~ImageOperationUnit() = default;
-
-Unit* ImageOperationUnit::getUnit()
-{
-    return this;
-}
 
 bool ImageOperationUnit::inputValid(ImgOpenCV* image, const QString& name)
 {

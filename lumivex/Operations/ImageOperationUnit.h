@@ -1,8 +1,7 @@
 #pragma once
 
 #include "lumivex/Base/InstanceCounting.h"
-#include "lumivex/Base/Unit.h"
-#include "lumivex/Interfaces/iUnitController.h"
+#include "lumivex/Base/UnitFrame.h"
 #include "lumivex/LumivexExport.h"
 
 #include <QString>
@@ -11,16 +10,14 @@
 
 class ImgOpenCV;
 
-// The Unit part shared by the image operations: getUnit(), the checks of
-// their input images, and handing a computed matrix to a result image.
-class LUMIVEX_EXPORT ImageOperationUnit : public Unit, public virtual iUnitController
+// The Unit part shared by the image operations: the checks of their input
+// images, and handing a computed matrix to a result image.
+class LUMIVEX_EXPORT ImageOperationUnit : public UnitFrame<>
 {
     INSTANCE_COUNTED
 
 public:
     ~ImageOperationUnit() override;
-
-    Unit* getUnit() override;
 
 protected:
     // What an input must share with the image it is compared with. OpenCV's
