@@ -28,12 +28,6 @@ bool ImageOperationUnit::inputAgrees(ImgOpenCV* image, const QString& name, ImgO
     return validator.isValid();
 }
 
-bool ImageOperationUnit::inputsValid(ImgOpenCV* first, const QString& firstName, ImgOpenCV* second,
-                                     const QString& secondName, Agreement agreement)
-{
-    return inputValid(first, firstName) && inputAgrees(second, secondName, first, firstName, agreement);
-}
-
 ImgOpenCV* ImageOperationUnit::publish(ImgOpenCV* image, const cv::Mat& computed)
 {
     image->setImg(computed);

@@ -17,9 +17,6 @@ class LUMIVEX_EXPORT ImageOperationUnit : public UnitFrame<>
     INSTANCE_COUNTED
 
 public:
-    ~ImageOperationUnit() override;
-
-protected:
     // What an input must share with the image it is compared with. OpenCV's
     // element-wise operations throw on inputs that differ in type or channel
     // count, so each unit asks for what its operation needs.
@@ -29,6 +26,9 @@ protected:
         SameRowsColsChannelsType
     };
 
+    ~ImageOperationUnit() override;
+
+protected:
     explicit ImageOperationUnit(QString name);
 
     // notNull() of one input; true while the unit's status is 0.
@@ -36,10 +36,6 @@ protected:
     // notNull() of an input, then its agreement with another input that has
     // already passed inputValid(); true while the unit's status is 0.
     bool inputAgrees(ImgOpenCV* image, const QString& name, ImgOpenCV* other, const QString& otherName,
-                     Agreement agreement);
-    // The units' pair check: the input checked first alone, then the second
-    // one against it.
-    bool inputsValid(ImgOpenCV* first, const QString& firstName, ImgOpenCV* second, const QString& secondName,
                      Agreement agreement);
 
     // Replaces the image's pixels by a deep copy of the computed matrix and
