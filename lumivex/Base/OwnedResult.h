@@ -4,10 +4,10 @@
 // from call to call until the unit replaces it, deleted with the unit, never
 // freed by callers. It is made with new, so it is counted under its own
 // class while it lives.
-// A unit whose class holds its result as a plain member (ArraysMax and the
-// channel adaptors hold an ImgOpenCV by value) does not use this holder:
-// such a result is made without new and is therefore never counted, which
-// the counts that hosts and tests compare rely on.
+// A result that its unit's class holds by value (the images of ArraysMax
+// and of the channel adaptors) stays a plain member instead: made without
+// new, it is never counted, and the counts that hosts and tests compare
+// rely on which of the two a unit does.
 template <class T>
 class OwnedResult
 {
