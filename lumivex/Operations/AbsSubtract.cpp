@@ -4,7 +4,7 @@
 
 // The type check keeps OpenCV from throwing on inputs of different depth.
 AbsSubtract::AbsSubtract()
-    : ElementWiseOperation(UNIT_CONSTRUCT_STRING, {SecondInputFirst, SameRowsColsChannelsType, {}})
+    : ElementWiseOperation(UNIT_CONSTRUCT_STRING, {SecondInputFirst, SameRowsColsChannelsType})
 {
 }
 

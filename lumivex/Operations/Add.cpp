@@ -7,7 +7,7 @@ namespace
 // Both sums check the types too, which keeps OpenCV from throwing on inputs
 // of different depth.
 const ElementWiseOperation::InputChecks weightedSumChecks{ElementWiseOperation::FirstInputFirst,
-                                                          ElementWiseOperation::SameRowsColsChannelsType, {}};
+                                                          ElementWiseOperation::SameRowsColsChannelsType};
 const ElementWiseOperation::InputChecks plainSumChecks{ElementWiseOperation::FirstInputFirst,
                                                        ElementWiseOperation::SameRowsColsChannelsType, "comparingImg"};
 

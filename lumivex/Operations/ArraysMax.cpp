@@ -4,7 +4,7 @@
 
 // The type check keeps OpenCV from throwing on inputs of different depth.
 ArraysMax::ArraysMax()
-    : ElementWiseOperation(UNIT_CONSTRUCT_STRING, {SecondInputFirst, SameRowsColsChannelsType, {}}, result)
+    : ElementWiseOperation(UNIT_CONSTRUCT_STRING, {SecondInputFirst, SameRowsColsChannelsType}, result)
 {
 }
 

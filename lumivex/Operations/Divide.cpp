@@ -2,7 +2,7 @@
 
 #include <opencv2/core.hpp>
 
-Divide::Divide() : ElementWiseOperation(UNIT_CONSTRUCT_STRING, {FirstInputFirst, SameRowsColsChannels, {}}) {}
+Divide::Divide() : ElementWiseOperation(UNIT_CONSTRUCT_STRING, {FirstInputFirst, SameRowsColsChannels}) {}
 
 Divide::~Divide() = default;
 

@@ -32,13 +32,13 @@ public:
     };
 
     // The checks of one call: the order, and what the input checked second
-    // must share with the first. comparedName, when not empty, is what the
-    // mismatch messages call the input checked first.
+    // must share with the first. comparedName, when given, is what the
+    // mismatch messages call the input checked first instead of its name.
     struct InputChecks
     {
         CheckOrder order;
         Agreement agreement;
-        QString comparedName;
+        QString comparedName{};
     };
 
     ~ElementWiseOperation() override;

@@ -7,7 +7,7 @@
 // inputs' depth).
 Multiply::Multiply(double scale, int dtype)
     : ElementWiseOperation(UNIT_CONSTRUCT_STRING,
-                           {SecondInputFirst, dtype < 0 ? SameRowsColsChannelsType : SameRowsColsChannels, {}}),
+                           {SecondInputFirst, dtype < 0 ? SameRowsColsChannelsType : SameRowsColsChannels}),
       scale(scale), dtype(dtype)
 {
 }

@@ -2,7 +2,7 @@
 
 #include <opencv2/core.hpp>
 
-Subtract::Subtract() : ElementWiseOperation(UNIT_CONSTRUCT_STRING, {SecondInputFirst, SameRowsColsChannelsType, {}}) {}
+Subtract::Subtract() : ElementWiseOperation(UNIT_CONSTRUCT_STRING, {SecondInputFirst, SameRowsColsChannelsType}) {}
 
 Subtract::~Subtract() = default;
 
