@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 // The result object a unit owns and hands out by pointer: the same object
 // from call to call until the unit replaces it, deleted with the unit, never
 // freed by callers. It is made with new, so it is counted under its own
@@ -15,7 +17,7 @@ public:
     // Made empty with the unit, and counted from then on.
     OwnedResult() : object(new T) {}
     // Nothing yet: the unit makes its result at a later call with replace().
-    explicit OwnedResult(decltype(nullptr)) : object(nullptr) {}
+    explicit OwnedResult(std::nullptr_t) : object(nullptr) {}
     ~OwnedResult() { delete object; }
     OwnedResult(const OwnedResult&) = delete;
     OwnedResult& operator=(const OwnedResult&) = delete;

@@ -6,11 +6,9 @@
 
 #include <QString>
 
-// A unit joined with the operation interfaces through which its callers
-// reach it: Unit first, the interfaces after it, and the one getUnit that
-// all of them share, answering the Unit part. Every operation interface
-// derives from iUnitController as a virtual base, so a unit of several
-// interfaces still has one getUnit. UnitFrame<>, with no interface, is for
+// The one getUnit of every unit: Unit first, then the operation interfaces,
+// which all share iUnitController as a virtual base, so a unit of several
+// interfaces answers one getUnit with its Unit part. UnitFrame<> serves the
 // frames whose units name their interfaces themselves.
 template <class... Interfaces>
 class LUMIVEX_EXPORT UnitFrame : public Unit, public virtual iUnitController, public Interfaces...
