@@ -26,6 +26,9 @@ public:
     // outside the image are clipped. The reporting unit is not used.
     void draw(Unit* unit, ImgOpenCV* image) override;
     virtual void drawOn(ImgOpenCV* image);
+    // Written here rather than taken from UnitFrame: the draw-model interface
+    // is no operation interface and has no getUnit, so this one is the
+    // class's own operation and comes after drawOn.
     virtual Unit* getUnit();
 
 private:

@@ -3,12 +3,9 @@
 #include "carvanta/CoreModels/FindPointData.h"
 #include "lumivex/Data/ImgOpenCV.h"
 
-FindPointBase::FindPointBase() : pointData(new FindPointData) {}
+FindPointBase::FindPointBase() = default;
 
-FindPointBase::~FindPointBase()
-{
-    delete pointData;
-}
+FindPointBase::~FindPointBase() = default;
 
 std::unique_ptr<cv::Mat> FindPointBase::copyOf(ImgOpenCV* image)
 {
@@ -19,11 +16,11 @@ FindPointData* FindPointBase::found(const std::vector<cv::Point>& contour, cv::P
 {
     pointData->setContour(contour);
     pointData->setPoint(point);
-    return pointData;
+    return pointData.get();
 }
 
 FindPointData* FindPointBase::notFound()
 {
     pointData->setPoint(cv::Point(-1, -1));
-    return pointData;
+    return pointData.get();
 }

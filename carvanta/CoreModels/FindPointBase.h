@@ -2,6 +2,7 @@
 
 #include "carvanta/CarvantaExport.h"
 #include "lumivex/Base/InstanceCounting.h"
+#include "lumivex/Base/OwnedResult.h"
 
 #include <opencv2/core/mat.hpp>
 
@@ -31,5 +32,5 @@ protected:
     // Nothing found: the point (-1, -1); the contour stays from the last success.
     FindPointData* notFound();
 
-    FindPointData* pointData;
+    OwnedResult<FindPointData> pointData;
 };

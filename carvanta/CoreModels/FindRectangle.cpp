@@ -19,7 +19,7 @@ void clampedRange(int first, int length, int size, long long& from, long long& t
 }
 
 FindRectangle::FindRectangle(cv::Rect_<int> area)
-    : UnitFrame(UNIT_CONSTRUCT_STRING), area(area), result(new ImgOpenCV())
+    : UnitFrame(UNIT_CONSTRUCT_STRING), area(area)
 {
 }
 

@@ -2,12 +2,11 @@
 
 #include "carvanta/CarvantaExport.h"
 #include "lumivex/Base/InstanceCounting.h"
+#include "lumivex/Base/OwnedResult.h"
 #include "lumivex/Base/UnitFrame.h"
 #include "lumivex/Interfaces/iUnaryOperationG.h"
 
 #include <opencv2/core/types.hpp>
-
-#include <memory>
 
 class ImgOpenCV;
 
@@ -30,5 +29,5 @@ public:
 
 private:
     cv::Rect_<int> area;
-    std::unique_ptr<ImgOpenCV> result;
+    OwnedResult<ImgOpenCV> result;
 };

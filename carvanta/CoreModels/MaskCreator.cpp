@@ -4,7 +4,7 @@
 
 #include <opencv2/imgproc.hpp>
 
-MaskCreator::MaskCreator() : UnitFrame(UNIT_CONSTRUCT_STRING), result(new ImgOpenCV()) {}
+MaskCreator::MaskCreator() : UnitFrame(UNIT_CONSTRUCT_STRING) {}
 
 MaskCreator::~MaskCreator() = default;
 

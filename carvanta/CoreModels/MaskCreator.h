@@ -2,12 +2,11 @@
 
 #include "carvanta/CarvantaExport.h"
 #include "lumivex/Base/InstanceCounting.h"
+#include "lumivex/Base/OwnedResult.h"
 #include "lumivex/Base/UnitFrame.h"
 #include "lumivex/Interfaces/iBinaryOperationG.h"
 
 #include <opencv2/core/types.hpp>
-
-#include <memory>
 
 class ImgOpenCV;
 
@@ -25,5 +24,5 @@ public:
     ImgOpenCV* calculate(ImgOpenCV* image, cv::Rect_<int>* area) override;
 
 private:
-    std::unique_ptr<ImgOpenCV> result;
+    OwnedResult<ImgOpenCV> result;
 };

@@ -23,7 +23,7 @@ void maskOf(const cv::Mat& work, cv::Mat& mask)
 }
 }
 
-MeatPrepocesor::MeatPrepocesor() : result(new ImgOpenCV) {}
+MeatPrepocesor::MeatPrepocesor() = default;
 
 MeatPrepocesor::~MeatPrepocesor() = default;
 

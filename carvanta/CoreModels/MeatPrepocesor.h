@@ -1,9 +1,8 @@
 #pragma once
 
 #include "carvanta/CarvantaExport.h"
+#include "lumivex/Base/OwnedResult.h"
 #include "lumivex/Base/Unit.h"
-
-#include <memory>
 
 class ImgOpenCV;
 
@@ -23,5 +22,5 @@ public:
     ImgOpenCV* compute(ImgOpenCV* image, int scale);
 
 private:
-    const std::unique_ptr<ImgOpenCV> result;
+    OwnedResult<ImgOpenCV> result;
 };

@@ -1,15 +1,17 @@
 #pragma once
 
 #include "lumivex/Base/Unit.h"
+#include "lumivex/Interfaces/iUnitController.h"
 #include "lumivex/LumivexExport.h"
 
 #include <QString>
 
-// A unit joined with the one operation interface through which its callers
-// reach it: Unit first, the interface second, and getUnit answering the
-// Unit part.
-template <class Interface>
-class LUMIVEX_EXPORT UnitFrame : public Unit, public Interface
+// The one getUnit of every unit: Unit first, then the operation interfaces,
+// which all share iUnitController as a virtual base, so a unit of several
+// interfaces answers one getUnit with its Unit part. UnitFrame<> serves the
+// frames whose units name their interfaces themselves.
+template <class... Interfaces>
+class LUMIVEX_EXPORT UnitFrame : public Unit, public virtual iUnitController, public Interfaces...
 {
 public:
     Unit* getUnit() override { return this; }

@@ -25,20 +25,17 @@ CaptureFromVideo::CaptureFromVideo(QString source, bool isDevice, int fps, int w
 
 CaptureFromVideo::~CaptureFromVideo()
 {
-    delete info;
     capture.release();
 }
 
 CaptureInfo* CaptureFromVideo::getInfo()
 {
-    delete info;
-    info = nullptr;
+    info.clear();
     const int rate = readProperty(cv::CAP_PROP_FPS);
     const int position = readProperty(cv::CAP_PROP_POS_FRAMES);
     const int frameWidth = readProperty(cv::CAP_PROP_FRAME_WIDTH);
     const int frameHeight = readProperty(cv::CAP_PROP_FRAME_HEIGHT);
-    info = new CaptureInfo(rate, position, frameWidth, frameHeight);
-    return info;
+    return info.replace(new CaptureInfo(rate, position, frameWidth, frameHeight));
 }
 
 bool CaptureFromVideo::readNext(ReadFor caller, cv::Mat& frame, QString& name)

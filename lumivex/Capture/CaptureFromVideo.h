@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lumivex/Base/InstanceCounting.h"
+#include "lumivex/Base/OwnedResult.h"
 #include "lumivex/Capture/FrameSource.h"
 #include "lumivex/LumivexExport.h"
 
@@ -39,7 +40,8 @@ private:
 
     QString source;
     bool isDevice;
-    CaptureInfo* info;
+    // Made anew by every getInfo.
+    OwnedResult<CaptureInfo> info;
     cv::VideoCapture capture;
     int width;
     int height;

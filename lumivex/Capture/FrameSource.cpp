@@ -2,12 +2,9 @@
 
 #include "lumivex/Data/ImgOpenCV.h"
 
-FrameSource::FrameSource(QString unitName) : Unit(unitName), frame(nullptr) {}
+FrameSource::FrameSource(QString unitName) : UnitFrame(unitName), frame(nullptr) {}
 
-FrameSource::~FrameSource()
-{
-    delete frame;
-}
+FrameSource::~FrameSource() = default;
 
 ImgOpenCV* FrameSource::getFrame()
 {
@@ -16,14 +13,14 @@ ImgOpenCV* FrameSource::getFrame()
     if (!readNext(ReadFor::GetFrame, next, name)) {
         return nullptr;
     }
-    if (frame == nullptr) {
-        frame = new ImgOpenCV(next);
+    if (frame.get() == nullptr) {
+        frame.replace(new ImgOpenCV(next));
     } else {
         // Pointers handed out earlier now show the new frame.
         frame->setImg(next);
     }
     frame->setName(name.toUtf8().toStdString());
-    return frame;
+    return frame.get();
 }
 
 bool FrameSource::fillFrame(ImgOpenCV* target)
@@ -36,11 +33,6 @@ bool FrameSource::fillFrame(ImgOpenCV* target)
     target->setImg(next);
     target->setName(name.toUtf8().toStdString());
     return true;
-}
-
-Unit* FrameSource::getUnit()
-{
-    return this;
 }
 
 void FrameSource::setEndOfInput()

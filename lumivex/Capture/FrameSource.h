@@ -1,7 +1,8 @@
 #pragma once
 
 #include "lumivex/Base/InstanceCounting.h"
-#include "lumivex/Base/Unit.h"
+#include "lumivex/Base/OwnedResult.h"
+#include "lumivex/Base/UnitFrame.h"
 #include "lumivex/Capture/iCapture.h"
 #include "lumivex/LumivexExport.h"
 
@@ -12,7 +13,7 @@
 // What every frame source shares: the owned frame that getFrame hands out,
 // the delivery of the next frame into it or into a caller's image, and the
 // end-of-input status. A source supplies only readNext.
-class LUMIVEX_EXPORT FrameSource : public Unit, public iCapture
+class LUMIVEX_EXPORT FrameSource : public UnitFrame<iCapture>
 {
     INSTANCE_COUNTED
 
@@ -27,7 +28,6 @@ public:
     // The next frame deep-copied into target; false when readNext found none.
     // target is not tested.
     bool fillFrame(ImgOpenCV* target) override;
-    Unit* getUnit() override;
 
 protected:
     // Which operation asked for the frame: a few sources read differently
@@ -48,5 +48,6 @@ protected:
     void setEndOfInput();
 
 private:
-    ImgOpenCV* frame;
+    // Made at the first frame.
+    OwnedResult<ImgOpenCV> frame;
 };

@@ -2,9 +2,6 @@
 
 #include "lumivex/Data/ImgOpenCV.h"
 
-ColorModel::ColorModel(QString unitName) : UnitFrame(unitName), output(new ImgOpenCV()) {}
+ColorModel::ColorModel(QString unitName) : UnitFrame(unitName) {}
 
-ColorModel::~ColorModel()
-{
-    delete output;
-}
+ColorModel::~ColorModel() = default;

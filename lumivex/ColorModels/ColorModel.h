@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lumivex/Base/OwnedResult.h"
 #include "lumivex/Base/UnitFrame.h"
 #include "lumivex/ColorModels/iColorModel.h"
 #include "lumivex/LumivexExport.h"
@@ -18,5 +19,5 @@ public:
 protected:
     explicit ColorModel(QString unitName);
 
-    ImgOpenCV* output;
+    OwnedResult<ImgOpenCV> output;
 };

@@ -25,12 +25,12 @@ ImgOpenCV* ConversionColorModel::calculate(ImgOpenCV* input)
         // already sees the failure.
         ImageValidator(input, this, inputName).notNull();
         output->setImg(cv::Mat());
-        return output;
+        return output.get();
     }
     cv::Mat result;
     const bool converted = OpenCVGuard::run(*this, inputName, *input->getDataConst(),
                                             "colour conversion " + QString::number(conversionCode),
                                             [&] { cv::cvtColor(*input->getData(), result, conversionCode, 0); });
     output->setImg(converted ? result : cv::Mat());
-    return output;
+    return output.get();
 }

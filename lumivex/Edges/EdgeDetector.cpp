@@ -6,7 +6,7 @@
 #include <opencv2/core.hpp>
 
 EdgeDetector::EdgeDetector(QString unitName, QString detectorName, int threshold)
-    : UnitFrame(unitName), threshold(threshold), detectorName(detectorName), output(new ImgOpenCV())
+    : UnitFrame(unitName), threshold(threshold), detectorName(detectorName)
 {
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lumivex/Base/OwnedResult.h"
 #include "lumivex/Base/UnitFrame.h"
 #include "lumivex/Edges/iEdge.h"
 #include "lumivex/LumivexExport.h"
@@ -7,8 +8,6 @@
 #include <QString>
 
 #include <opencv2/core/mat.hpp>
-
-#include <memory>
 
 // What every edge detector shares: the checks of the input and the mask, the
 // temporary copy the detection works on, the owned output image and the
@@ -43,5 +42,5 @@ private:
     void fail(const QString& detail);
 
     QString detectorName;
-    std::unique_ptr<ImgOpenCV> output;
+    OwnedResult<ImgOpenCV> output;
 };

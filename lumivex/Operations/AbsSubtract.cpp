@@ -1,20 +1,16 @@
 #include "lumivex/Operations/AbsSubtract.h"
 
-#include "lumivex/Data/ImgOpenCV.h"
-
 #include <opencv2/core.hpp>
 
-AbsSubtract::AbsSubtract() : ImageOperationUnit(UNIT_CONSTRUCT_STRING), result(new ImgOpenCV) {}
+// The type check keeps OpenCV from throwing on inputs of different depth.
+AbsSubtract::AbsSubtract()
+    : ElementWiseOperation(UNIT_CONSTRUCT_STRING, {SecondInputFirst, SameRowsColsChannelsType})
+{
+}
 
 AbsSubtract::~AbsSubtract() = default;
 
-ImgOpenCV* AbsSubtract::calculate(ImgOpenCV* input1, ImgOpenCV* input2)
+void AbsSubtract::combine(const cv::Mat& input1, const cv::Mat& input2, cv::Mat& combined)
 {
-    // The type check keeps OpenCV from throwing on inputs of different depth.
-    if (!inputsValid(input2, "input2", input1, "input1", SameRowsColsChannelsType)) {
-        return nullptr;
-    }
-    cv::Mat temporary;
-    cv::absdiff(*input1->getDataConst(), *input2->getDataConst(), temporary);
-    return publish(result.get(), temporary);
+    cv::absdiff(input1, input2, combined);
 }

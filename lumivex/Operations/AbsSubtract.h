@@ -1,15 +1,12 @@
 #pragma once
 
 #include "lumivex/Base/InstanceCounting.h"
-#include "lumivex/Interfaces/iBinaryOperation.h"
 #include "lumivex/LumivexExport.h"
-#include "lumivex/Operations/ImageOperationUnit.h"
-
-#include <memory>
+#include "lumivex/Operations/ElementWiseOperation.h"
 
 // |input1 - input2| element by element, saturated to the element type.
 // The result image belongs to the unit and is the same object on every call.
-class LUMIVEX_EXPORT AbsSubtract : public ImageOperationUnit, public iBinaryOperation
+class LUMIVEX_EXPORT AbsSubtract : public ElementWiseOperation
 {
     INSTANCE_COUNTED
 
@@ -17,8 +14,6 @@ public:
     AbsSubtract();
     ~AbsSubtract() override;
 
-    ImgOpenCV* calculate(ImgOpenCV* input1, ImgOpenCV* input2) override;
-
-private:
-    const std::unique_ptr<ImgOpenCV> result;
+protected:
+    void combine(const cv::Mat& input1, const cv::Mat& input2, cv::Mat& combined) override;
 };

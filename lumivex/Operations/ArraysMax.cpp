@@ -2,17 +2,15 @@
 
 #include <opencv2/core.hpp>
 
-ArraysMax::ArraysMax() : ImageOperationUnit(UNIT_CONSTRUCT_STRING) {}
+// The type check keeps OpenCV from throwing on inputs of different depth.
+ArraysMax::ArraysMax()
+    : ElementWiseOperation(UNIT_CONSTRUCT_STRING, {SecondInputFirst, SameRowsColsChannelsType}, result)
+{
+}
 
 ArraysMax::~ArraysMax() = default;
 
-ImgOpenCV* ArraysMax::calculate(ImgOpenCV* input1, ImgOpenCV* input2)
+void ArraysMax::combine(const cv::Mat& input1, const cv::Mat& input2, cv::Mat& combined)
 {
-    // The type check keeps OpenCV from throwing on inputs of different depth.
-    if (!inputsValid(input2, "input2", input1, "input1", SameRowsColsChannelsType)) {
-        return nullptr;
-    }
-    cv::Mat temporary;
-    cv::max(*input1->getDataConst(), *input2->getDataConst(), temporary);
-    return publish(&result, temporary);
+    cv::max(input1, input2, combined);
 }

@@ -5,7 +5,7 @@
 #include <opencv2/core.hpp>
 
 BitwiseOperation::BitwiseOperation(BitwiseOperation::OperationType operationType)
-    : ImageOperationUnit(UNIT_CONSTRUCT_STRING), result(new ImgOpenCV), operationType(operationType)
+    : ImageOperationUnit(UNIT_CONSTRUCT_STRING), operationType(operationType)
 {
 }
 

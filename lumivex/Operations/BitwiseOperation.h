@@ -1,12 +1,12 @@
 #pragma once
 
 #include "lumivex/Base/InstanceCounting.h"
+#include "lumivex/Base/OwnedResult.h"
 #include "lumivex/Interfaces/iBinaryOperation.h"
 #include "lumivex/Interfaces/iTernaryOperation.h"
 #include "lumivex/LumivexExport.h"
 #include "lumivex/Operations/ImageOperationUnit.h"
 
-#include <memory>
 #include <vector>
 
 // Combines two or more images of one size with AND, OR or XOR, chosen at
@@ -41,6 +41,6 @@ private:
     // Applies the operation to one more input; false for an unknown operation.
     static bool fold(const cv::Mat& input, BitwiseOperation::OperationType operation, cv::Mat& accumulator);
 
-    const std::unique_ptr<ImgOpenCV> result;
+    OwnedResult<ImgOpenCV> result;
     BitwiseOperation::OperationType operationType;
 };

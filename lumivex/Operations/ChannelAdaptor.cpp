@@ -8,14 +8,9 @@
 
 #include <algorithm>
 
-ChannelAdaptor::ChannelAdaptor(QString name) : Unit(name) {}
+ChannelAdaptor::ChannelAdaptor(QString name) : UnitFrame(name) {}
 
 ChannelAdaptor::~ChannelAdaptor() = default;
-
-Unit* ChannelAdaptor::getUnit()
-{
-    return this;
-}
 
 void ChannelAdaptor::refuse(const QString& text)
 {

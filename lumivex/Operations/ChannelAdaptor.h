@@ -1,7 +1,6 @@
 #pragma once
 
-#include "lumivex/Base/Unit.h"
-#include "lumivex/Interfaces/iUnitController.h"
+#include "lumivex/Base/UnitFrame.h"
 #include "lumivex/LumivexExport.h"
 
 #include <QString>
@@ -17,14 +16,13 @@ class iUnaryOperation;
 // What the per-channel adaptors share: running a one-channel core channel by
 // channel, taking over its status after every call, and merging the
 // per-channel results. Callers reach the adaptor's own Unit, never the core's.
-class LUMIVEX_EXPORT ChannelAdaptor : public Unit, public virtual iUnitController
+// The adaptors name their interfaces before this base, hence UnitFrame<>.
+class LUMIVEX_EXPORT ChannelAdaptor : public UnitFrame<>
 {
     INSTANCE_COUNTED
 
 public:
     ~ChannelAdaptor() override;
-
-    Unit* getUnit() override;
 
 protected:
     // The core called with one set of images.

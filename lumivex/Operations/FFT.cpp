@@ -6,13 +6,9 @@
 
 #include <opencv2/core.hpp>
 
-FFT::FFT() : UnitFrame(UNIT_CONSTRUCT_STRING), magnitudeImage(new ImgOpenCV), phaseImage(new ImgOpenCV) {}
+FFT::FFT() : UnitFrame(UNIT_CONSTRUCT_STRING) {}
 
-FFT::~FFT()
-{
-    delete magnitudeImage;
-    delete phaseImage;
-}
+FFT::~FFT() = default;
 
 void FFT::compute(ImgOpenCV* input, ImgOpenCV** magnitude, ImgOpenCV** phase)
 {
@@ -50,8 +46,8 @@ void FFT::compute(ImgOpenCV* input, ImgOpenCV** magnitude, ImgOpenCV** phase)
     cv::cartToPolar(real, imaginary, mag, angle, false);
     magnitudeImage->setImg(mag);
     phaseImage->setImg(angle);
-    *magnitude = magnitudeImage;
-    *phase = phaseImage;
+    *magnitude = magnitudeImage.get();
+    *phase = phaseImage.get();
 }
 
 void FFT::calculate(ImgOpenCV* input, ImgOpenCV** magnitude, ImgOpenCV** phase)

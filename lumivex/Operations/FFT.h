@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lumivex/Base/OwnedResult.h"
 #include "lumivex/Base/UnitFrame.h"
 #include "lumivex/Interfaces/iOperation1In2Out.h"
 #include "lumivex/LumivexExport.h"
@@ -25,6 +26,6 @@ public:
     void recomb(cv::Mat& src, cv::Mat& dst);
 
 private:
-    ImgOpenCV* magnitudeImage;
-    ImgOpenCV* phaseImage;
+    OwnedResult<ImgOpenCV> magnitudeImage;
+    OwnedResult<ImgOpenCV> phaseImage;
 };

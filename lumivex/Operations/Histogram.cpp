@@ -108,12 +108,9 @@ cv::Mat detailedChart(const std::vector<int>& heights)
 }
 }
 
-Histogram::Histogram(bool detailed) : result(new ImgOpenCV), detailed(detailed) {}
+Histogram::Histogram(bool detailed) : detailed(detailed) {}
 
-Histogram::~Histogram()
-{
-    delete result;
-}
+Histogram::~Histogram() = default;
 
 // The unit computes whatever its status, so its refusals are decided on the
 // inputs alone; the validator only words the first message.
@@ -145,7 +142,7 @@ ImgOpenCV* Histogram::getHistogram(ImgOpenCV* image, ImgOpenCV* mask)
     }
     const std::vector<int> heights = barHeights(*image->getDataConst(), *mask->getDataConst());
     result->setImg(detailed ? detailedChart(heights) : plainChart(heights));
-    return result;
+    return result.get();
 }
 
 ImgOpenCV* Histogram::getHistogram(ImgOpenCV* image)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lumivex/Base/OwnedResult.h"
 #include "lumivex/Base/UnitFrame.h"
 #include "lumivex/LumivexExport.h"
 #include "lumivex/Operations/HistogramRepresentation.h"
@@ -31,6 +32,6 @@ public:
 private:
     bool refuses(ImgOpenCV* image, ImgOpenCV* mask);
 
-    ImgOpenCV* result;
+    OwnedResult<ImgOpenCV> result;
     bool detailed;
 };

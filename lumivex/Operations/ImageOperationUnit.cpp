@@ -3,14 +3,9 @@
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Validators/ImageValidator.h"
 
-ImageOperationUnit::ImageOperationUnit(QString name) : Unit(name) {}
+ImageOperationUnit::ImageOperationUnit(QString name) : UnitFrame(name) {}
 
 ImageOperationUnit::~ImageOperationUnit() = default;
-
-Unit* ImageOperationUnit::getUnit()
-{
-    return this;
-}
 
 bool ImageOperationUnit::inputValid(ImgOpenCV* image, const QString& name)
 {
@@ -31,12 +26,6 @@ bool ImageOperationUnit::inputAgrees(ImgOpenCV* image, const QString& name, ImgO
         break;
     }
     return validator.isValid();
-}
-
-bool ImageOperationUnit::inputsValid(ImgOpenCV* first, const QString& firstName, ImgOpenCV* second,
-                                     const QString& secondName, Agreement agreement)
-{
-    return inputValid(first, firstName) && inputAgrees(second, secondName, first, firstName, agreement);
 }
 
 ImgOpenCV* ImageOperationUnit::publish(ImgOpenCV* image, const cv::Mat& computed)

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "lumivex/Base/InstanceCounting.h"
-#include "lumivex/Base/Unit.h"
-#include "lumivex/Interfaces/iUnitController.h"
+#include "lumivex/Base/UnitFrame.h"
 #include "lumivex/LumivexExport.h"
 
 #include <QString>
@@ -11,18 +10,13 @@
 
 class ImgOpenCV;
 
-// The Unit part shared by the image operations: getUnit(), the checks of
-// their input images, and handing a computed matrix to a result image.
-class LUMIVEX_EXPORT ImageOperationUnit : public Unit, public virtual iUnitController
+// The Unit part shared by the image operations: the checks of their input
+// images, and handing a computed matrix to a result image.
+class LUMIVEX_EXPORT ImageOperationUnit : public UnitFrame<>
 {
     INSTANCE_COUNTED
 
 public:
-    ~ImageOperationUnit() override;
-
-    Unit* getUnit() override;
-
-protected:
     // What an input must share with the image it is compared with. OpenCV's
     // element-wise operations throw on inputs that differ in type or channel
     // count, so each unit asks for what its operation needs.
@@ -32,6 +26,9 @@ protected:
         SameRowsColsChannelsType
     };
 
+    ~ImageOperationUnit() override;
+
+protected:
     explicit ImageOperationUnit(QString name);
 
     // notNull() of one input; true while the unit's status is 0.
@@ -39,10 +36,6 @@ protected:
     // notNull() of an input, then its agreement with another input that has
     // already passed inputValid(); true while the unit's status is 0.
     bool inputAgrees(ImgOpenCV* image, const QString& name, ImgOpenCV* other, const QString& otherName,
-                     Agreement agreement);
-    // The units' pair check: the input checked first alone, then the second
-    // one against it.
-    bool inputsValid(ImgOpenCV* first, const QString& firstName, ImgOpenCV* second, const QString& secondName,
                      Agreement agreement);
 
     // Replaces the image's pixels by a deep copy of the computed matrix and

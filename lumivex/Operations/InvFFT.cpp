@@ -8,12 +8,9 @@
 
 #include <algorithm>
 
-InvFFT::InvFFT() : UnitFrame(UNIT_CONSTRUCT_STRING), result(new ImgOpenCV) {}
+InvFFT::InvFFT() : UnitFrame(UNIT_CONSTRUCT_STRING) {}
 
-InvFFT::~InvFFT()
-{
-    delete result;
-}
+InvFFT::~InvFFT() = default;
 
 bool InvFFT::inputsValid(ImgOpenCV* fftInput, ImgOpenCV* magnitude, ImgOpenCV* phase)
 {
@@ -64,7 +61,7 @@ void InvFFT::compute(ImgOpenCV* fftInput, ImgOpenCV* magnitude, ImgOpenCV* phase
     cv::Mat bytes;
     real.convertTo(bytes, CV_8U, 1, 0);
     result->setImg(bytes);
-    *output = result;
+    *output = result.get();
 }
 
 ImgOpenCV* InvFFT::calculate(ImgOpenCV* fftInput, ImgOpenCV* magnitude, ImgOpenCV* phase)

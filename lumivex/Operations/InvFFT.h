@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lumivex/Base/OwnedResult.h"
 #include "lumivex/Base/UnitFrame.h"
 #include "lumivex/Interfaces/iTernaryOperation.h"
 #include "lumivex/LumivexExport.h"
@@ -27,5 +28,5 @@ public:
 private:
     bool inputsValid(ImgOpenCV* fftInput, ImgOpenCV* magnitude, ImgOpenCV* phase);
 
-    ImgOpenCV* result;
+    OwnedResult<ImgOpenCV> result;
 };

@@ -6,12 +6,9 @@
 #include <algorithm>
 #include <climits>
 
-SubMatrix::SubMatrix() : UnitFrame(UNIT_CONSTRUCT_STRING), result(new ImgOpenCV) {}
+SubMatrix::SubMatrix() : UnitFrame(UNIT_CONSTRUCT_STRING) {}
 
-SubMatrix::~SubMatrix()
-{
-    delete result;
-}
+SubMatrix::~SubMatrix() = default;
 
 namespace
 {
@@ -67,7 +64,7 @@ ImgOpenCV* SubMatrix::getSubMatrix(ImgOpenCV* image, cv::Point_<int>* topLeft, c
     }
     const cv::Mat region = pixels(cv::Range(topLeft->y, bottomRight->y), cv::Range(topLeft->x, bottomRight->x));
     result->setImg(region);
-    return result;
+    return result.get();
 }
 
 ImgOpenCV* SubMatrix::getSubMatrix(ImgOpenCV* image, cv::Rect_<int>* rect)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lumivex/Base/OwnedResult.h"
 #include "lumivex/Base/UnitFrame.h"
 #include "lumivex/LumivexExport.h"
 #include "lumivex/Operations/iSubMatrix.h"
@@ -27,5 +28,5 @@ private:
     bool cornersValid(const cv::Mat& image, const cv::Point_<int>* topLeft, const cv::Point_<int>* bottomRight);
     bool coordinateInRange(int value, int highest, int size, const QString& axis);
 
-    ImgOpenCV* result;
+    OwnedResult<ImgOpenCV> result;
 };
