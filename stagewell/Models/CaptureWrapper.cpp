@@ -20,7 +20,7 @@ void CaptureWrapper::init(iCapture* captureUnit)
     unit = captureUnit;
 }
 
-void CaptureWrapper::wrapperBody()
+void CaptureWrapper::unitBody()
 {
     // The frame first, so a video's information describes the position after it.
     ImgOpenCV* frame = unit->getFrame();

@@ -5,7 +5,7 @@
 #include "lumivex/Interfaces/iBinaryOperation.h"
 
 BinaryOperationWrapper::BinaryOperationWrapper(iBinaryOperation* operation, QString in1, QString in2, QString out)
-    : OperationWrapperBase(UNIT_CONSTRUCT_STRING), operation(operation), in1(in1), in2(in2), out(out)
+    : UnitWrapperBase(UNIT_CONSTRUCT_STRING), operation(operation), in1(in1), in2(in2), out(out)
 {
 }
 

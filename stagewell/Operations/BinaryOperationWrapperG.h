@@ -3,7 +3,7 @@
 #include "lumivex/Base/InstanceCounting.h"
 #include "lumivex/Base/TypeName.h"
 #include "lumivex/Interfaces/iBinaryOperationG.h"
-#include "stagewell/Operations/OperationWrapperBase.h"
+#include "stagewell/Models/UnitWrapperBase.h"
 #include "stagewell/StagewellExport.h"
 
 #include <QString>
@@ -16,7 +16,7 @@ class iDrawModel;
 // operation, not what it stores. Its ID is the encoded type name of the
 // instance.
 template <class TI1, class TI2, class TO>
-class STAGEWELL_EXPORT BinaryOperationWrapperG : public OperationWrapperBase
+class STAGEWELL_EXPORT BinaryOperationWrapperG : public UnitWrapperBase
 {
     INSTANCE_COUNTED
 
@@ -36,7 +36,7 @@ private:
 template <class TI1, class TI2, class TO>
 BinaryOperationWrapperG<TI1, TI2, TO>::BinaryOperationWrapperG(iBinaryOperationG<TI1, TI2, TO>* operation,
                                                                QString in1, QString in2, QString out)
-    : OperationWrapperBase(UNIT_CONSTRUCT_STRING), operation(operation), in1(in1), in2(in2), out(out)
+    : UnitWrapperBase(UNIT_CONSTRUCT_STRING), operation(operation), in1(in1), in2(in2), out(out)
 {
 }
 
