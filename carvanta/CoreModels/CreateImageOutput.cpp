@@ -1,5 +1,6 @@
 #include "carvanta/CoreModels/CreateImageOutput.h"
 
+#include "carvanta/CarvantaLogSites.h"
 #include "carvanta/CoreModels/ImageOutput.h"
 #include "carvanta/CoreModels/RecognitionInput.h"
 #include "lumivex/Base/SourceLog.h"
@@ -29,8 +30,7 @@ ImageOutput* CreateImageOutput::fillOutput(RecognitionInput* input, int imgNum, 
         result->setPath(input->getPath1());
     } else {
         if (imgNum != 2) {
-            SourceLog::write(LogLevel::Warning, "CoreModels\\CreateImageOutput", TypeName::ofObject(*this),
-                             "fillOutput", 41,
+            SourceLog::write(LogLevel::Warning, CarvantaLogSites::imageNumberMismatch, TypeName::ofObject(*this),
                              "CreateImageOutput::fillOutput(RecognitionInput *inputData, int imgNum, cv::Point skin, "
                              "cv::Point fat, cv::Point meat): imgNum mismatch.");
         }

@@ -1,5 +1,6 @@
 #include "carvanta/UnitModels/AnalysisPipeline.h"
 
+#include "carvanta/CarvantaLogSites.h"
 #include "carvanta/CoreModels/BorderCorrectorBottom.h"
 #include "carvanta/CoreModels/BorderCorrectorTop.h"
 #include "carvanta/CoreModels/CarvantaStatus.h"
@@ -179,7 +180,7 @@ ImageOutput* AnalysisPipeline::createImageOutput(const QString& path)
             output->setStatusCode(Carvanta::Status::StatusIdMissing);
         }
     } else {
-        SourceLog::write(LogLevel::Failure, "UnitModels\\AnalysisPipeline", TypeName::ofObject(*this), "execute", 418,
+        SourceLog::write(LogLevel::Failure, CarvantaLogSites::metadataNotSet, TypeName::ofObject(*this),
                          "Metadata not set");
         if (output->getStatusCode() > 0) {
             output->setStatusCode(Carvanta::Status::StatusIdMissing);
