@@ -1,6 +1,7 @@
 #include "carvanta/UnitModels/AnalysisPipeline.h"
 
 #include "carvanta/CarvantaLogSites.h"
+#include "carvanta/CoreModels/AnalysedImage.h"
 #include "carvanta/CoreModels/BorderCorrectorBottom.h"
 #include "carvanta/CoreModels/BorderCorrectorTop.h"
 #include "carvanta/CoreModels/CarvantaStatus.h"
@@ -120,13 +121,19 @@ AnalysisPipeline::AnalysisPipeline()
     createSetupSteps();
 }
 
-AnalysisPipeline::~AnalysisPipeline() = default;
+AnalysisPipeline::~AnalysisPipeline()
+{
+    // The borrower before the owner, whatever the order of the members.
+    firstImagePipeline.reset();
+    firstSkinFatCondition.reset();
+    secondImagePipeline.reset();
+}
 
 ImageOutput* AnalysisPipeline::execute(RecognitionInput* input, int imageIndex)
 {
-    const bool firstImage = imageIndex == 0;
-    const QString path = firstImage ? input->getPath1() : input->getPath2();
-    imgNum = firstImage ? 1 : 2;
+    const AnalysedImage::Number image = AnalysedImage::fromIndex(imageIndex);
+    const QString path = AnalysedImage::pathIn(input, image);
+    imgNum = image;
     Key::ImgNum.publish(result.get(), &imgNum);
     Key::RecIn.publish(result.get(), input);
     // The image result and the overlay record of an earlier image must not
@@ -138,7 +145,7 @@ ImageOutput* AnalysisPipeline::execute(RecognitionInput* input, int imageIndex)
     captureStep.reset(new CaptureWrapper(new CaptureFromFile(path), Key::InputImg, ""));
 
     TestFramework::execute(captureStep.get(), setupSteps.get(), result.get());
-    runMainPipeline(firstImage ? firstImagePipeline.get() : secondImagePipeline.get());
+    runMainPipeline(image == AnalysedImage::First ? firstImagePipeline.get() : secondImagePipeline.get());
     TestFramework::execute(captureStep.get(), metadataStep.get(), result.get());
 
     if (!isStatusOk()) {
