@@ -8,9 +8,9 @@
 // What the application's steps over one of its units share: the step starts
 // as "anonymousWrapperId" and owns its unit (made with new by the step or by
 // its caller; a NULL one is refused as UnitWrapper refuses it), and its body,
-// unitBody, maps the unit's failures in one of the ways below. A body reads its inputs with getPortData (required) or
-// getOptionalPortData, returns unless statusIsClear(), calls the unit and
-// then maps and stores, for example
+// unitBody, maps the unit's failures in one of the ways below. A body reads
+// its inputs with getPortData (required) or getOptionalPortData, returns
+// unless statusIsClear(), calls the unit and then maps and stores, for example
 //     if (!mapResultFailure(record)) storeToResult(outKey, record);
 // Unlike the library's unit steps these pass any non-zero status on
 // unchanged. Application steps without a unit derive from UnitWrapperBase.
