@@ -1,5 +1,7 @@
 #include "carvanta/CoreModels/CreateImageOutput.h"
 
+#include "carvanta/CarvantaLogSites.h"
+#include "carvanta/CoreModels/AnalysedImage.h"
 #include "carvanta/CoreModels/ImageOutput.h"
 #include "carvanta/CoreModels/RecognitionInput.h"
 #include "lumivex/Base/SourceLog.h"
@@ -25,17 +27,12 @@ CreateImageOutput::~CreateImageOutput() = default;
 ImageOutput* CreateImageOutput::fillOutput(RecognitionInput* input, int imgNum, cv::Point offset, cv::Point skin,
                                            cv::Point fat, cv::Point meat)
 {
-    if (imgNum == 1) {
-        result->setPath(input->getPath1());
-    } else {
-        if (imgNum != 2) {
-            SourceLog::write(LogLevel::Warning, "CoreModels\\CreateImageOutput", TypeName::ofObject(*this),
-                             "fillOutput", 41,
-                             "CreateImageOutput::fillOutput(RecognitionInput *inputData, int imgNum, cv::Point skin, "
-                             "cv::Point fat, cv::Point meat): imgNum mismatch.");
-        }
-        result->setPath(input->getPath2());
+    if (!AnalysedImage::isKnownNumber(imgNum)) {
+        SourceLog::write(LogLevel::Warning, CarvantaLogSites::imageNumberMismatch, TypeName::ofObject(*this),
+                         "CreateImageOutput::fillOutput(RecognitionInput *inputData, int imgNum, cv::Point skin, "
+                         "cv::Point fat, cv::Point meat): imgNum mismatch.");
     }
+    result->setPath(AnalysedImage::pathIn(input, AnalysedImage::fromNumber(imgNum)));
     result->setPoint1(inFullImage(skin, offset));
     result->setPoint2(inFullImage(fat, offset));
     result->setPoint3(inFullImage(meat, offset));

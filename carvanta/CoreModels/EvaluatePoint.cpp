@@ -1,5 +1,6 @@
 #include "carvanta/CoreModels/EvaluatePoint.h"
 
+#include "carvanta/CarvantaLogSites.h"
 #include "carvanta/CoreModels/FindPointData.h"
 #include "carvanta/CoreModels/GreyInputCheck.h"
 #include "carvanta/CoreModels/PointRecord.h"
@@ -53,7 +54,7 @@ void EvaluatePoint::evaluate(FindPointData* point, ImgOpenCV* image)
         return;
     }
     const int difference = std::abs(getMaxPixel(point, image) - grey.at<uchar>(p));
-    SourceLog::write(LogLevel::Trace, "CoreModels\\EvaluatePoint", TypeName::ofObject(*this), "evaluate", 38,
+    SourceLog::write(LogLevel::Trace, CarvantaLogSites::pointDifference, TypeName::ofObject(*this),
                      QString::number(difference));
     if (difference > tolerance) {
         point->setPoint(cv::Point(-1, -1));

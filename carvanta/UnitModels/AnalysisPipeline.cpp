@@ -1,5 +1,7 @@
 #include "carvanta/UnitModels/AnalysisPipeline.h"
 
+#include "carvanta/CarvantaLogSites.h"
+#include "carvanta/CoreModels/AnalysedImage.h"
 #include "carvanta/CoreModels/BorderCorrectorBottom.h"
 #include "carvanta/CoreModels/BorderCorrectorTop.h"
 #include "carvanta/CoreModels/CarvantaStatus.h"
@@ -14,6 +16,7 @@
 #include "carvanta/CoreModels/FindMeat.h"
 #include "carvanta/CoreModels/FindSkin.h"
 #include "carvanta/CoreModels/JoinEdge.h"
+#include "carvanta/UnitModels/AnalysisKeys.h"
 #include "carvanta/UnitModels/LoopConditions.h"
 #include "carvanta/UnitModels/StatusCondition.h"
 #include "carvanta/Wrappers/AlignPointsWrapper.h"
@@ -59,12 +62,13 @@
 
 namespace
 {
+namespace Key = AnalysisKeys;
 using Code = Carvanta::Status::Code;
 
 // The guard of the setting values and of a main pipeline.
 StatusCondition* acceptedImage()
 {
-    return new StatusCondition("StatusCode", {Carvanta::Status::StatusOk});
+    return new StatusCondition(Key::StatusCode, {Carvanta::Status::StatusOk});
 }
 
 // An in-place filter run on a copy of the input image.
@@ -75,12 +79,13 @@ iWrapper* onCopy(iUnaryOperation* filter, QString in, QString out)
 
 iWrapper* skinFatLoopStart()
 {
-    return new WhileStartWrapper("SkinFatFlag", "CannyThreshSkinFat", "CannyThreshSkinFatFirst", "setupData", true);
+    return new WhileStartWrapper(Key::SkinFatFlag, Key::CannyThreshSkinFat, Key::CannyThreshSkinFatFirst,
+                                 Key::setupData, true);
 }
 
 iWrapper* meatLoopStart()
 {
-    return new WhileStartWrapper("MeatFlag", "MeatScale", "MeatScaleFirst", "setupData", false);
+    return new WhileStartWrapper(Key::MeatFlag, Key::MeatScale, Key::MeatScaleFirst, Key::setupData, false);
 }
 }
 
@@ -98,14 +103,14 @@ AnalysisPipeline::AnalysisPipeline()
       meatStepsB(nullptr),
       result(new Result)
 {
-    result->setToMap("FirstArea", &firstArea);
-    result->setToMap("CannyThreshSkinFat", &cannyThreshSkinFat);
-    result->setToMap("CannyThreshSkinFatFirst", &cannyThreshSkinFatFirst);
-    result->setToMap("SkinFatFlag", &skinFatFlag);
-    result->setToMap("MeatFlag", &meatFlag);
-    result->setToMap("DrawModel", &drawModel);
-    result->setToMap("MeatScale", &meatScale);
-    result->setToMap("MeatScaleFirst", &meatScaleFirst);
+    Key::FirstArea.publish(result.get(), &firstArea);
+    Key::CannyThreshSkinFat.publish(result.get(), &cannyThreshSkinFat);
+    Key::CannyThreshSkinFatFirst.publish(result.get(), &cannyThreshSkinFatFirst);
+    Key::SkinFatFlag.publish(result.get(), &skinFatFlag);
+    Key::MeatFlag.publish(result.get(), &meatFlag);
+    Key::DrawModel.publish(result.get(), &drawModel);
+    Key::MeatScale.publish(result.get(), &meatScale);
+    Key::MeatScaleFirst.publish(result.get(), &meatScaleFirst);
 
     // The main pipelines take the lists, so the lists come first.
     createSkinFatSteps();
@@ -116,25 +121,31 @@ AnalysisPipeline::AnalysisPipeline()
     createSetupSteps();
 }
 
-AnalysisPipeline::~AnalysisPipeline() = default;
+AnalysisPipeline::~AnalysisPipeline()
+{
+    // The borrower before the owner, whatever the order of the members.
+    firstImagePipeline.reset();
+    firstSkinFatCondition.reset();
+    secondImagePipeline.reset();
+}
 
 ImageOutput* AnalysisPipeline::execute(RecognitionInput* input, int imageIndex)
 {
-    const bool firstImage = imageIndex == 0;
-    const QString path = firstImage ? input->getPath1() : input->getPath2();
-    imgNum = firstImage ? 1 : 2;
-    result->setToMap("ImgNum", &imgNum);
-    result->setToMap("RecIn", input);
+    const AnalysedImage::Number image = AnalysedImage::fromIndex(imageIndex);
+    const QString path = AnalysedImage::pathIn(input, image);
+    imgNum = image;
+    Key::ImgNum.publish(result.get(), &imgNum);
+    Key::RecIn.publish(result.get(), input);
     // The image result and the overlay record of an earlier image must not
     // be taken for this image's when its runs write none.
-    result->deleteFromMap("OutputPoints");
-    result->deleteFromMap("Metadata");
+    result->deleteFromMap(Key::OutputPoints);
+    result->deleteFromMap(Key::Metadata);
 
     captureStep.reset();
-    captureStep.reset(new CaptureWrapper(new CaptureFromFile(path), "InputImg", ""));
+    captureStep.reset(new CaptureWrapper(new CaptureFromFile(path), Key::InputImg, ""));
 
     TestFramework::execute(captureStep.get(), setupSteps.get(), result.get());
-    runMainPipeline(firstImage ? firstImagePipeline.get() : secondImagePipeline.get());
+    runMainPipeline(image == AnalysedImage::First ? firstImagePipeline.get() : secondImagePipeline.get());
     TestFramework::execute(captureStep.get(), metadataStep.get(), result.get());
 
     if (!isStatusOk()) {
@@ -159,15 +170,15 @@ void AnalysisPipeline::runMainPipeline(iWrapper* mainPipeline)
 ImageOutput* AnalysisPipeline::createImageOutput(const QString& path)
 {
     std::unique_ptr<ImageOutput> output;
-    if (auto* points = static_cast<ImageOutput*>(result->getFromMap("OutputPoints"))) {
+    if (auto* points = Key::OutputPoints.from(result.get())) {
         output.reset(new ImageOutput(points));
     } else {
         output.reset(new ImageOutput);
         output->setPath(path);
     }
-    output->setStatusCode(static_cast<Code>(*static_cast<int*>(result->getFromMap("StatusCode"))));
+    output->setStatusCode(static_cast<Code>(*Key::StatusCode.from(result.get())));
 
-    if (auto* metadata = static_cast<Metadata*>(result->getFromMap("Metadata"))) {
+    if (auto* metadata = Key::Metadata.from(result.get())) {
         // A missing identifier wins over a missing weight; neither replaces
         // a rejection.
         output->setWeight(metadata->weight);
@@ -179,7 +190,7 @@ ImageOutput* AnalysisPipeline::createImageOutput(const QString& path)
             output->setStatusCode(Carvanta::Status::StatusIdMissing);
         }
     } else {
-        SourceLog::write(LogLevel::Failure, "UnitModels\\AnalysisPipeline", TypeName::ofObject(*this), "execute", 418,
+        SourceLog::write(LogLevel::Failure, CarvantaLogSites::metadataNotSet, TypeName::ofObject(*this),
                          "Metadata not set");
         if (output->getStatusCode() > 0) {
             output->setStatusCode(Carvanta::Status::StatusIdMissing);
@@ -192,15 +203,17 @@ void AnalysisPipeline::createSkinFatSteps()
 {
     CompositeWrapper* list = CompositeWrapper::create(true);
     skinFatSteps = list;
-    list->appendStep(onCopy(new GaussianBlur(cv::Size(3, 17), 0, 0), "SubMatrixG", "SubMatrixBlurLargeSkinFat"))
-        ->next(onCopy(new GaussianBlur(cv::Size(1, 5), 0, 0), "SubMatrixG", "SubMatrixBlurSmallSkinFat"))
-        ->next(new BinaryOperationWrapper(new Subtract, "SubMatrixBlurSmallSkinFat", "SubMatrixBlurLargeSkinFat",
-                                          "GaussSubSkinFat"))
-        ->next(new EdgeWrapper(new Canny, false, "GaussSubSkinFat", "", "CannyThreshSkinFat", "CannyOutSkinFat"))
-        ->next(onCopy(new JoinEdge, "CannyOutSkinFat", "CannyOutFSkinFat"))
-        ->next(new FindPointWrapper(new FindSkin, "CannyOutFSkinFat", "SkinPoint"))
-        ->next(new FindPointWrapper(new FindFat, "CannyOutFSkinFat", "FatPoint"))
-        ->next(new StoreFirstFindWrapper("CannyThreshSkinFat", "FatPoint", "CannyThreshSkinFatFirst"));
+    list->appendStep(
+            onCopy(new GaussianBlur(cv::Size(3, 17), 0, 0), Key::SubMatrixG, Key::SubMatrixBlurLargeSkinFat))
+        ->next(onCopy(new GaussianBlur(cv::Size(1, 5), 0, 0), Key::SubMatrixG, Key::SubMatrixBlurSmallSkinFat))
+        ->next(new BinaryOperationWrapper(new Subtract, Key::SubMatrixBlurSmallSkinFat,
+                                          Key::SubMatrixBlurLargeSkinFat, Key::GaussSubSkinFat))
+        ->next(new EdgeWrapper(new Canny, false, Key::GaussSubSkinFat, "", Key::CannyThreshSkinFat,
+                               Key::CannyOutSkinFat))
+        ->next(onCopy(new JoinEdge, Key::CannyOutSkinFat, Key::CannyOutFSkinFat))
+        ->next(new FindPointWrapper(new FindSkin, Key::CannyOutFSkinFat, Key::SkinPoint))
+        ->next(new FindPointWrapper(new FindFat, Key::CannyOutFSkinFat, Key::FatPoint))
+        ->next(new StoreFirstFindWrapper(Key::CannyThreshSkinFat, Key::FatPoint, Key::CannyThreshSkinFatFirst));
 }
 
 void AnalysisPipeline::createMeatSteps()
@@ -213,12 +226,12 @@ CompositeWrapper* AnalysisPipeline::createMeatList(bool secondMode)
 {
     const cv::Point centre(-1, -1);
     CompositeWrapper* list = CompositeWrapper::create(true);
-    list->appendStep(new MeatPrepocesorWrapper("SubMatrixG", "MeatPreproces", "MeatScale"))
-        ->next(onCopy(new Dilate(Dilate::MorphRect, 1, 6, centre), "MeatPreproces", "MeatPreprocesD"))
-        ->next(onCopy(new Erode(Erode::MorphRect, 1, 6, centre), "MeatPreprocesD", "MeatLayerF"))
-        ->next(new FindPointWrapper(new FindMeat(secondMode), "MeatLayerF", "MeatPoint"))
-        ->next(new EnhancePointWrapper(3, "MeatPoint", "SubMatrixG", secondMode))
-        ->next(new StoreFirstFindWrapper("MeatScale", "MeatPoint", "MeatScaleFirst"));
+    list->appendStep(new MeatPrepocesorWrapper(Key::SubMatrixG, Key::MeatPreproces, Key::MeatScale))
+        ->next(onCopy(new Dilate(Dilate::MorphRect, 1, 6, centre), Key::MeatPreproces, Key::MeatPreprocesD))
+        ->next(onCopy(new Erode(Erode::MorphRect, 1, 6, centre), Key::MeatPreprocesD, Key::MeatLayerF))
+        ->next(new FindPointWrapper(new FindMeat(secondMode), Key::MeatLayerF, Key::MeatPoint))
+        ->next(new EnhancePointWrapper(3, Key::MeatPoint, Key::SubMatrixG, secondMode))
+        ->next(new StoreFirstFindWrapper(Key::MeatScale, Key::MeatPoint, Key::MeatScaleFirst));
     return list;
 }
 
@@ -230,12 +243,13 @@ void AnalysisPipeline::createFirstImagePipeline()
     firstSkinFatCondition.reset(new Condition(skinFatRetry));
     pipeline->appendStep(skinFatLoopStart())
         ->next(new WhileWrapper(firstSkinFatCondition.get(), skinFatSteps, false))
-        ->next(new AlignPointsWrapper("SkinPoint", "FatPoint"))
-        ->next(new EnhancePointWrapper(2, "FatPoint", "SubMatrixG", false))
+        ->next(new AlignPointsWrapper(Key::SkinPoint, Key::FatPoint))
+        ->next(new EnhancePointWrapper(2, Key::FatPoint, Key::SubMatrixG, false))
         // No meat point in the first image.
-        ->next(new CreateImageOutputWrapper("RecIn", "ImgNum", "SubPointTopLeft", "SkinPoint", "FatPoint",
-                                            "OutputPoints"))
-        ->next(new CompueSuccessRateWrapper("OutputPoints", "CannyThreshSkinFatFirst", "CannyThreshSkinFat", "", ""));
+        ->next(new CreateImageOutputWrapper(Key::RecIn, Key::ImgNum, Key::SubPointTopLeft, Key::SkinPoint,
+                                            Key::FatPoint, Key::OutputPoints))
+        ->next(new CompueSuccessRateWrapper(Key::OutputPoints, Key::CannyThreshSkinFatFirst, Key::CannyThreshSkinFat,
+                                            "", ""));
 }
 
 void AnalysisPipeline::createSecondImagePipeline()
@@ -252,29 +266,30 @@ void AnalysisPipeline::createSecondImagePipeline()
         ->next(meatLoopStart())
         ->next(new WhileWrapper(new Condition(meatRetry), meatStepsA, true))
         ->next(fallback)
-        ->next(new EnhancePointWrapper(2, "MeatPoint", "SubMatrixG", false))
-        ->next(new AlignPointsWrapper("SkinPoint", "FatPoint", "MeatPoint"))
-        ->next(new EnhancePointWrapper(2, "FatPoint", "SubMatrixG", false))
-        ->next(new CreateImageOutputWrapper("RecIn", "ImgNum", "SubPointTopLeft", "SkinPoint", "FatPoint",
-                                            "MeatPoint", "OutputPoints"))
-        ->next(new CompueSuccessRateWrapper("OutputPoints", "CannyThreshSkinFatFirst", "CannyThreshSkinFat",
-                                            "MeatScaleFirst", "MeatScale"));
+        ->next(new EnhancePointWrapper(2, Key::MeatPoint, Key::SubMatrixG, false))
+        ->next(new AlignPointsWrapper(Key::SkinPoint, Key::FatPoint, Key::MeatPoint))
+        ->next(new EnhancePointWrapper(2, Key::FatPoint, Key::SubMatrixG, false))
+        ->next(new CreateImageOutputWrapper(Key::RecIn, Key::ImgNum, Key::SubPointTopLeft, Key::SkinPoint,
+                                            Key::FatPoint, Key::MeatPoint, Key::OutputPoints))
+        ->next(new CompueSuccessRateWrapper(Key::OutputPoints, Key::CannyThreshSkinFatFirst, Key::CannyThreshSkinFat,
+                                            Key::MeatScaleFirst, Key::MeatScale));
 }
 
 void AnalysisPipeline::appendCommonPrefix(CompositeWrapper* pipeline)
 {
-    pipeline->appendStep(new ColorModelWrapper(new GrayscaleColorModel, "InputImg", "InputImgG"))
-        ->next(new BinaryOperationWrapperG<ImgOpenCV, cv::Rect_<int>, ImgOpenCV>(new MaskCreator, "InputImgG",
-                                                                                 "FirstArea", "MaskImg"))
-        ->next(new BinaryOperationWrapper(new BitwiseOperation(BitwiseOperation::AND), "InputImgG", "MaskImg",
-                                          "SubMatrixGuess"))
-        ->next(new ThresholdWrapper(0, 255, Threshold::Binary, "SubMatrixGuess", "SubMatrixGuessThr", "", ""))
-        ->next(new UnaryOperationWrapperG<ImgOpenCV, ImgOpenCV>(new FindRectangle(firstArea), "SubMatrixGuessThr",
-                                                                "FindRect"))
-        ->next(new UnaryOperationWrapperG<ImgOpenCV, cv::Rect_<int>>(new CreateBound, "FindRect", "SubMatrixRect"))
-        ->next(new SubMatrixWrapper(new SubMatrix, "SubMatrixGuess", "SubMatrixRect", "SubMatrixG"))
-        ->next(createUnaryWrapper(new BorderCorrectorTop, "SubMatrixRect", "SubPointTopLeft"))
-        ->next(createUnaryWrapper(new BorderCorrectorBottom, "SubMatrixRect", "SubPointBottomRight"));
+    pipeline->appendStep(new ColorModelWrapper(new GrayscaleColorModel, Key::InputImg, Key::InputImgG))
+        ->next(new BinaryOperationWrapperG<ImgOpenCV, cv::Rect_<int>, ImgOpenCV>(new MaskCreator, Key::InputImgG,
+                                                                                 Key::FirstArea, Key::MaskImg))
+        ->next(new BinaryOperationWrapper(new BitwiseOperation(BitwiseOperation::AND), Key::InputImgG, Key::MaskImg,
+                                          Key::SubMatrixGuess))
+        ->next(new ThresholdWrapper(0, 255, Threshold::Binary, Key::SubMatrixGuess, Key::SubMatrixGuessThr, "", ""))
+        ->next(new UnaryOperationWrapperG<ImgOpenCV, ImgOpenCV>(new FindRectangle(firstArea), Key::SubMatrixGuessThr,
+                                                                Key::FindRect))
+        ->next(new UnaryOperationWrapperG<ImgOpenCV, cv::Rect_<int>>(new CreateBound, Key::FindRect,
+                                                                     Key::SubMatrixRect))
+        ->next(new SubMatrixWrapper(new SubMatrix, Key::SubMatrixGuess, Key::SubMatrixRect, Key::SubMatrixG))
+        ->next(createUnaryWrapper(new BorderCorrectorTop, Key::SubMatrixRect, Key::SubPointTopLeft))
+        ->next(createUnaryWrapper(new BorderCorrectorBottom, Key::SubMatrixRect, Key::SubPointBottomRight));
 }
 
 iWrapper* AnalysisPipeline::createUnaryWrapper(iUnaryOperationG<cv::Rect_<int>, cv::Point_<int>>* operation,
@@ -286,24 +301,24 @@ iWrapper* AnalysisPipeline::createUnaryWrapper(iUnaryOperationG<cv::Rect_<int>, 
 void AnalysisPipeline::createMetadataStep()
 {
     CompositeWrapper* reading = CompositeWrapper::create(true);
-    reading->appendStep(new ThresholdWrapper(120, 255, Threshold::Binary, "InputGS", "InputT120", "", ""))
-        ->next(new MetadataProcessorWrapper("InputT120", "Metadata"));
+    reading->appendStep(new ThresholdWrapper(120, 255, Threshold::Binary, Key::InputGS, Key::InputT120, "", ""))
+        ->next(new MetadataProcessorWrapper(Key::InputT120, Key::Metadata));
     // Read for accepted images and for those whose label was not read, never
     // for images of the wrong size.
     metadataStep.reset(new IfElseWrapper(
-        new StatusCondition("StatusCode", {Carvanta::Status::StatusOk, Carvanta::Status::StatusLabelMismatch}),
+        new StatusCondition(Key::StatusCode, {Carvanta::Status::StatusOk, Carvanta::Status::StatusLabelMismatch}),
         reading, true));
 }
 
 void AnalysisPipeline::createSetupSteps()
 {
     CompositeWrapper* settings = CompositeWrapper::create(true);
-    settings->appendStep(new UnaryOperationWrapperG<ImgOpenCV, SetupData>(new SetupDataProcessor, "InputT100",
-                                                                          "setupData"));
+    settings->appendStep(new UnaryOperationWrapperG<ImgOpenCV, SetupData>(new SetupDataProcessor, Key::InputT100,
+                                                                          Key::setupData));
     CompositeWrapper* setup = CompositeWrapper::create(true);
     setupSteps.reset(setup);
-    setup->appendStep(new ColorModelWrapper(new GrayscaleColorModel, "InputImg", "InputGS"))
-        ->next(new ThresholdWrapper(100, 255, Threshold::Binary, "InputGS", "InputT100", "", ""))
-        ->next(new CheckImageWrapper("InputT100", "StatusCode"))
+    setup->appendStep(new ColorModelWrapper(new GrayscaleColorModel, Key::InputImg, Key::InputGS))
+        ->next(new ThresholdWrapper(100, 255, Threshold::Binary, Key::InputGS, Key::InputT100, "", ""))
+        ->next(new CheckImageWrapper(Key::InputT100, Key::StatusCode))
         ->next(new IfElseWrapper(acceptedImage(), settings, true));
 }

@@ -20,8 +20,9 @@ class iWrapper;
 
 // The analysis of one image after another over one Result: the constructor
 // publishes the fixed values and loop variables and builds every step tree
-// once; execute reads an image file and runs the setup list, the image's
-// main pipeline and the metadata branch on it. Not counted.
+// once; execute decides which image it analyses, reads that image's file and
+// runs the setup list, the image's main pipeline and the metadata branch on
+// it. Not counted.
 class CARVANTA_EXPORT AnalysisPipeline
 {
 public:
@@ -30,8 +31,9 @@ public:
     AnalysisPipeline(const AnalysisPipeline&) = delete;
     AnalysisPipeline& operator=(const AnalysisPipeline&) = delete;
 
-    // Image 1 for index 0, image 2 for any other. A new result that the
-    // caller owns, or NULL when a run failed.
+    // Image 1 for index 0, image 2 for any other: the one decision from
+    // which the file, the main pipeline and the "ImgNum" published follow.
+    // A new result that the caller owns, or NULL when a run failed.
     ImageOutput* execute(RecognitionInput* input, int imageIndex);
     // False once a run has set the Result's status flag.
     bool isStatusOk();
@@ -66,9 +68,16 @@ private:
     bool skinFatFlag;
     bool meatFlag;
 
+    // Who owns which tree. Each main pipeline owns its steps, loops and
+    // branch. The skin/fat list is one object that both main pipelines run:
+    // image 2's skin/fat loop owns it with its condition; image 1's loop
+    // borrows it, and its condition is firstSkinFatCondition. Meat list A
+    // belongs to its loop in image 2's pipeline, meat list B to its loop,
+    // which the fallback branch there owns. So skinFatSteps, meatStepsA and
+    // meatStepsB only point into image 2's pipeline, and the destructor
+    // releases image 1's pipeline before image 2's.
     std::unique_ptr<iWrapper> secondImagePipeline;
     std::unique_ptr<iWrapper> firstImagePipeline;
-    // Owned through the loops of the second main pipeline.
     iWrapper* skinFatSteps;
     iWrapper* meatStepsA;
     iWrapper* meatStepsB;
@@ -76,8 +85,6 @@ private:
     std::unique_ptr<iWrapper> drawSteps;
     std::unique_ptr<iWrapper> metadataStep;
     std::unique_ptr<iWrapper> setupSteps;
-    // The first image's skin/fat loop runs the shared list without owning
-    // it, so its condition is released here.
     std::unique_ptr<iCondition> firstSkinFatCondition;
 
     DrawOutput drawModel;

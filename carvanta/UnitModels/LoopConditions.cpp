@@ -2,14 +2,17 @@
 
 #include "carvanta/CoreModels/FindPointData.h"
 #include "carvanta/CoreModels/PointRecord.h"
+#include "carvanta/UnitModels/AnalysisKeys.h"
 #include "stagewell/Base/ResultFlags.h"
 #include "stagewell/Base/iResult.h"
 #include "stagewell/Models/FlowControl/ConditionKey.h"
 
 namespace
 {
+namespace Key = AnalysisKeys;
+
 template <class T>
-T* read(iResult* data, const char* key)
+T* read(iResult* data, const AnalysisKey<T>& key)
 {
     return static_cast<T*>(ConditionKey::read(data, key));
 }
@@ -17,12 +20,13 @@ T* read(iResult* data, const char* key)
 // The first evaluation of a loop only clears its first-pass flag; each later
 // one lowers the search value by step while no point was found and the value
 // is above its lowest.
-bool retry(iResult* data, const char* flagKey, const char* pointKey, const char* valueKey, int step, int lowest)
+bool retry(iResult* data, const AnalysisKey<bool>& flagKey, const AnalysisKey<FindPointData>& pointKey,
+           const AnalysisKey<int>& valueKey, int step, int lowest)
 {
     if (data->getStatusFlag() != ResultStatusOk) {
         return false;
     }
-    bool* firstPass = read<bool>(data, flagKey);
+    bool* firstPass = read(data, flagKey);
     if (firstPass == nullptr) {
         return false;
     }
@@ -30,11 +34,11 @@ bool retry(iResult* data, const char* flagKey, const char* pointKey, const char*
         *firstPass = false;
         return true;
     }
-    FindPointData* point = read<FindPointData>(data, pointKey);
+    FindPointData* point = read(data, pointKey);
     if (point == nullptr || PointRecord::isFound(point->getPoint())) {
         return false;
     }
-    int* value = read<int>(data, valueKey);
+    int* value = read(data, valueKey);
     if (value == nullptr || *value <= lowest) {
         return false;
     }
@@ -45,12 +49,12 @@ bool retry(iResult* data, const char* flagKey, const char* pointKey, const char*
 
 bool skinFatRetry(iResult* data)
 {
-    return retry(data, "SkinFatFlag", "FatPoint", "CannyThreshSkinFat", 2, 2);
+    return retry(data, Key::SkinFatFlag, Key::FatPoint, Key::CannyThreshSkinFat, 2, 2);
 }
 
 bool meatRetry(iResult* data)
 {
-    return retry(data, "MeatFlag", "MeatPoint", "MeatScale", 10, 50);
+    return retry(data, Key::MeatFlag, Key::MeatPoint, Key::MeatScale, 10, 50);
 }
 
 bool meatFallback(iResult* data)
@@ -58,12 +62,12 @@ bool meatFallback(iResult* data)
     if (data->getStatusFlag() != ResultStatusOk) {
         return false;
     }
-    FindPointData* meat = read<FindPointData>(data, "MeatPoint");
+    FindPointData* meat = read(data, Key::MeatPoint);
     // Only a point with both coordinates -1 counts here, unlike the loops.
     if (meat == nullptr || meat->getPoint() != cv::Point(-1, -1)) {
         return false;
     }
-    bool* firstPass = read<bool>(data, "MeatFlag");
+    bool* firstPass = read(data, Key::MeatFlag);
     if (firstPass == nullptr) {
         return false;
     }
@@ -71,7 +75,7 @@ bool meatFallback(iResult* data)
         *firstPass = false;
         return true;
     }
-    int* scale = read<int>(data, "MeatScale");
+    int* scale = read(data, Key::MeatScale);
     if (scale == nullptr) {
         return false;
     }

@@ -14,7 +14,7 @@ AlignPointsWrapper::AlignPointsWrapper(QString skinKey, QString fatKey, QString 
 
 AlignPointsWrapper::~AlignPointsWrapper() = default;
 
-void AlignPointsWrapper::wrapperBody()
+void AlignPointsWrapper::unitBody()
 {
     FindPointData* skin = getPortData<FindPointData>(skinKey, true);
     FindPointData* fat = getPortData<FindPointData>(fatKey, true);

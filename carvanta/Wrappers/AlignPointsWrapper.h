@@ -21,7 +21,8 @@ public:
     AlignPointsWrapper(QString skinKey, QString fatKey, QString meatKey);
     ~AlignPointsWrapper() override;
 
-    void wrapperBody() override;
+protected:
+    void unitBody() override;
 
 private:
     QString skinKey;

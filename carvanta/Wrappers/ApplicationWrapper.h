@@ -7,10 +7,10 @@
 
 // What the application's steps over one of its units share: the step starts
 // as "anonymousWrapperId" and owns its unit (made with new by the step or by
-// its caller), and its body maps the unit's failures in one of the ways
-// below. A body reads its inputs with getPortData (required) or
-// getOptionalPortData, returns unless statusIsClear(), calls the unit and
-// then maps and stores, for example
+// its caller; a NULL one is refused as UnitWrapper refuses it), and its body,
+// unitBody, maps the unit's failures in one of the ways below. A body reads
+// its inputs with getPortData (required) or getOptionalPortData, returns
+// unless statusIsClear(), calls the unit and then maps and stores, for example
 //     if (!mapResultFailure(record)) storeToResult(outKey, record);
 // Unlike the library's unit steps these pass any non-zero status on
 // unchanged. Application steps without a unit derive from UnitWrapperBase.
@@ -20,7 +20,11 @@ class CARVANTA_EXPORT ApplicationWrapper : public UnitWrapper<TUnit>
     INSTANCE_COUNTED
 
 protected:
-    explicit ApplicationWrapper(TUnit* unit) : UnitWrapper<TUnit>(unit, "anonymousWrapperId") {}
+    // The text is the detail of the refusal of a NULL unit.
+    explicit ApplicationWrapper(TUnit* unit, const char* nullUnitText = UnitWrapperBase::missingOperationArithemtic)
+        : UnitWrapper<TUnit>(unit, "anonymousWrapperId", nullUnitText)
+    {
+    }
 
     // Status mapping: a non-zero unit status becomes the status flag as it
     // is, with createError of the unit's message; true then.

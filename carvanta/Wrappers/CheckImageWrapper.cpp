@@ -9,7 +9,7 @@ CheckImageWrapper::CheckImageWrapper(QString imageKey, QString statusKey)
 
 CheckImageWrapper::~CheckImageWrapper() = default;
 
-void CheckImageWrapper::wrapperBody()
+void CheckImageWrapper::unitBody()
 {
     ImgOpenCV* image = getPortData<ImgOpenCV>(imageKey, true);
     if (!statusIsClear()) {

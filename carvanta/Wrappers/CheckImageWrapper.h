@@ -18,7 +18,8 @@ public:
     CheckImageWrapper(QString imageKey, QString statusKey);
     ~CheckImageWrapper() override;
 
-    void wrapperBody() override;
+protected:
+    void unitBody() override;
 
 private:
     QString imageKey;

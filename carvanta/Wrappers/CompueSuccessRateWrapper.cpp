@@ -17,7 +17,7 @@ bool CompueSuccessRateWrapper::readsScales() const
     return firstScaleKey.length() >= 2 && scaleKey.length() >= 2;
 }
 
-void CompueSuccessRateWrapper::wrapperBody()
+void CompueSuccessRateWrapper::unitBody()
 {
     ImageOutput* output = getPortData<ImageOutput>(outputKey, true);
     const int* firstThresh = getPortData<int>(firstThreshKey, true);

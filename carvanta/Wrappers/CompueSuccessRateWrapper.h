@@ -22,7 +22,8 @@ public:
                              QString scaleKey);
     ~CompueSuccessRateWrapper() override;
 
-    void wrapperBody() override;
+protected:
+    void unitBody() override;
 
 private:
     bool readsScales() const;

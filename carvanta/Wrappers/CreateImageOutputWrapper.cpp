@@ -20,7 +20,7 @@ CreateImageOutputWrapper::CreateImageOutputWrapper(QString inputKey, QString img
 
 CreateImageOutputWrapper::~CreateImageOutputWrapper() = default;
 
-void CreateImageOutputWrapper::wrapperBody()
+void CreateImageOutputWrapper::unitBody()
 {
     RecognitionInput* input = getPortData<RecognitionInput>(inputKey, true);
     const int* imgNum = getPortData<int>(imgNumKey, true);

@@ -24,7 +24,8 @@ public:
                              QString meatKey, QString outKey);
     ~CreateImageOutputWrapper() override;
 
-    void wrapperBody() override;
+protected:
+    void unitBody() override;
 
 private:
     QString inputKey;

@@ -12,7 +12,7 @@ EnhancePointWrapper::EnhancePointWrapper(int mode, QString pointKey, QString ima
 
 EnhancePointWrapper::~EnhancePointWrapper() = default;
 
-void EnhancePointWrapper::wrapperBody()
+void EnhancePointWrapper::unitBody()
 {
     FindPointData* point = getPortData<FindPointData>(pointKey, true);
     ImgOpenCV* image = getPortData<ImgOpenCV>(imageKey, true);

@@ -20,7 +20,8 @@ public:
     EnhancePointWrapper(int mode, QString pointKey, QString imageKey, bool enhanceFlag);
     ~EnhancePointWrapper() override;
 
-    void wrapperBody() override;
+protected:
+    void unitBody() override;
 
 private:
     QString pointKey;

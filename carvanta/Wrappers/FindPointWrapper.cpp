@@ -4,19 +4,16 @@
 #include "lumivex/Data/ImgOpenCV.h"
 
 FindPointWrapper::FindPointWrapper(iPointFind* finderUnit, QString imageKey, QString pointKey)
-    : ApplicationWrapper<iPointFind>(finderUnit), imageKey(imageKey), pointKey(pointKey)
+    : ApplicationWrapper<iPointFind>(finderUnit, "NULL pointer to iPointFind class."), imageKey(imageKey),
+      pointKey(pointKey)
 {
     setID("FindPointWrapper");
 }
 
 FindPointWrapper::~FindPointWrapper() = default;
 
-void FindPointWrapper::wrapperBody()
+void FindPointWrapper::unitBody()
 {
-    if (unit == nullptr) {
-        setResultStatus(ResultStatusError, createError("NULL pointer to iPointFind class."));
-        return;
-    }
     ImgOpenCV* image = getPortData<ImgOpenCV>(imageKey, true);
     if (!statusIsClear()) {
         return;

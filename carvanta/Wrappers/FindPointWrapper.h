@@ -19,7 +19,8 @@ public:
     FindPointWrapper(iPointFind* finderUnit, QString imageKey, QString pointKey);
     ~FindPointWrapper() override;
 
-    void wrapperBody() override;
+protected:
+    void unitBody() override;
 
 private:
     QString imageKey;

@@ -10,7 +10,7 @@ MeatPrepocesorWrapper::MeatPrepocesorWrapper(QString imageKey, QString outKey, Q
 
 MeatPrepocesorWrapper::~MeatPrepocesorWrapper() = default;
 
-void MeatPrepocesorWrapper::wrapperBody()
+void MeatPrepocesorWrapper::unitBody()
 {
     ImgOpenCV* image = getPortData<ImgOpenCV>(imageKey, true);
     const int* scale = getPortData<int>(scaleKey, true);

@@ -18,7 +18,8 @@ public:
     MeatPrepocesorWrapper(QString imageKey, QString outKey, QString scaleKey);
     ~MeatPrepocesorWrapper() override;
 
-    void wrapperBody() override;
+protected:
+    void unitBody() override;
 
 private:
     QString imageKey;

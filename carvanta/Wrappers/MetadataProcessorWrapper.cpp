@@ -10,7 +10,7 @@ MetadataProcessorWrapper::MetadataProcessorWrapper(QString imageKey, QString met
 
 MetadataProcessorWrapper::~MetadataProcessorWrapper() = default;
 
-void MetadataProcessorWrapper::wrapperBody()
+void MetadataProcessorWrapper::unitBody()
 {
     ImgOpenCV* image = getPortData<ImgOpenCV>(imageKey, true);
     if (!statusIsClear()) {

@@ -18,7 +18,8 @@ public:
     MetadataProcessorWrapper(QString imageKey, QString metadataKey);
     ~MetadataProcessorWrapper() override;
 
-    void wrapperBody() override;
+protected:
+    void unitBody() override;
 
 private:
     QString imageKey;

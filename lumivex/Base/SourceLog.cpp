@@ -2,8 +2,7 @@
 
 #include <QFileInfo>
 
-void SourceLog::write(LogLevel::Level level, const QString& sourcePath, const QString& className,
-                      const QString& function, int line, const QString& text)
+void SourceLog::write(LogLevel::Level level, const LogSite& site, const QString& className, const QString& text)
 {
-    Logger::log(level, QFileInfo(sourcePath).absoluteFilePath(), className, function, line, text);
+    Logger::log(level, QFileInfo(site.sourcePath).absoluteFilePath(), className, site.function, site.line, text);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lumivex/Base/LogSite.h"
 #include "lumivex/LumivexExport.h"
 #include "platform/Logger/Logger.h"
 
@@ -7,9 +8,8 @@
 
 namespace SourceLog
 {
-// Logs as the system's callers do: the source path is the relative,
+// Logs as the system's callers do: the site's source path is the relative,
 // backslash-separated path of the calling source ("Base\\Result"), made
 // absolute by QFileInfo.
-LUMIVEX_EXPORT void write(LogLevel::Level level, const QString& sourcePath, const QString& className,
-                          const QString& function, int line, const QString& text);
+LUMIVEX_EXPORT void write(LogLevel::Level level, const LogSite& site, const QString& className, const QString& text);
 }

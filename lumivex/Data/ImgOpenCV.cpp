@@ -1,5 +1,6 @@
 #include "lumivex/Data/ImgOpenCV.h"
 
+#include "lumivex/Base/LumivexLogSites.h"
 #include "lumivex/Base/SourceLog.h"
 
 #include <opencv2/imgcodecs.hpp>
@@ -16,7 +17,7 @@ ImgOpenCV::ImgOpenCV(const cv::Mat& m)
 ImgOpenCV::ImgOpenCV(std::string path)
 {
     if (access(path.c_str(), F_OK) == -1) {
-        SourceLog::write(LogLevel::Failure, "Data\\ImgOpenCV", "9ImgOpenCV", "ImgOpenCV", 35,
+        SourceLog::write(LogLevel::Failure, LumivexLogSites::imageFileMissing, LumivexLogSites::imageClassName,
                          QString("File: ") + QString::fromStdString(path) + " could not be found.");
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "lumivex/Base/SourceLog.h"
 #include "lumivex/Base/TypeName.h"
+#include "stagewell/Base/StagewellLogSites.h"
 
 namespace
 {
@@ -39,10 +40,10 @@ void* Result::getFromMap(QString key)
 void Result::setToMap(QString key, void* p)
 {
     if (p == nullptr) {
-        log(LogLevel::Warning, "setToMap", 75, "NULL pointer set under key: " + key);
+        log(LogLevel::Warning, StagewellLogSites::resultNullPointer, "NULL pointer set under key: " + key);
     }
     if (key.contains(QChar(' '))) {
-        log(LogLevel::Warning, "setToMap", 78, "Key '" + key + "' contains white char");
+        log(LogLevel::Warning, StagewellLogSites::resultKeyWithBlank, "Key '" + key + "' contains white char");
     }
     map.insert(key, QVariant::fromValue(p));
 }
@@ -60,7 +61,7 @@ int Result::getStatusFlag()
 void Result::setStatusFlag(int flag, QString msg)
 {
     if (flag == ResultStatusError) {
-        log(LogLevel::Failure, "setStatusFlag", 117, msg);
+        log(LogLevel::Failure, StagewellLogSites::resultError, msg);
     }
     statusFlag = flag;
     statusMsg = msg;
@@ -81,8 +82,7 @@ QString Result::getStatusMsg()
     return statusMsg;
 }
 
-void Result::log(int level, const QString& function, int line, const QString& text)
+void Result::log(int level, const LogSite& site, const QString& text)
 {
-    SourceLog::write(static_cast<LogLevel::Level>(level), "Base\\Result", TypeName::ofObject(*this), function, line,
-                     text);
+    SourceLog::write(static_cast<LogLevel::Level>(level), site, TypeName::ofObject(*this), text);
 }

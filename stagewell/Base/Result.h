@@ -5,6 +5,8 @@
 #include "stagewell/Base/iResult.h"
 #include "stagewell/StagewellExport.h"
 
+struct LogSite;
+
 #include <QMap>
 #include <QString>
 #include <QVariant>
@@ -33,7 +35,7 @@ public:
     QString getStatusMsg() override;
 
 private:
-    void log(int level, const QString& function, int line, const QString& text);
+    void log(int level, const LogSite& site, const QString& text);
 
     QMap<QString, QVariant> map;
     QString statusMsg;

@@ -5,6 +5,7 @@
 #include "lumivex/Base/Unit.h"
 #include "lumivex/Capture/CaptureFromVideo.h"
 #include "lumivex/Data/ImgOpenCV.h"
+#include "stagewell/Base/StagewellLogSites.h"
 
 CaptureWrapper::CaptureWrapper(iCapture* captureUnit, QString imageKey, QString infoKey)
     : UnitWrapper<iCapture>(nullptr, "anonymousWrapperId"), imageKey(imageKey), infoKey(infoKey)
@@ -20,7 +21,7 @@ void CaptureWrapper::init(iCapture* captureUnit)
     unit = captureUnit;
 }
 
-void CaptureWrapper::wrapperBody()
+void CaptureWrapper::unitBody()
 {
     // The frame first, so a video's information describes the position after it.
     ImgOpenCV* frame = unit->getFrame();
@@ -45,7 +46,7 @@ CaptureInfo* CaptureWrapper::captureInfo()
     if (auto* video = dynamic_cast<CaptureFromVideo*>(unit)) {
         return video->getInfo();
     }
-    SourceLog::write(LogLevel::Warning, "Models\\CaptureWrapper", TypeName::ofObject(*this), "wrapperBody", 57,
+    SourceLog::write(LogLevel::Warning, StagewellLogSites::captureInfoMissing, TypeName::ofObject(*this),
                      "Capture info could be taken only from CaptureFromVideo unit.");
     return nullptr;
 }

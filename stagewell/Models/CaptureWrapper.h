@@ -22,7 +22,9 @@ public:
     ~CaptureWrapper() override;
 
     void init(iCapture* captureUnit);
-    void wrapperBody() override;
+
+protected:
+    void unitBody() override;
 
 private:
     // The video source's record; only a CaptureFromVideo has one.

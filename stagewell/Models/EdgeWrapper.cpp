@@ -15,7 +15,10 @@ EdgeWrapper::EdgeWrapper(iEdge* edgeUnit, bool useSecond, QString inKey, QString
                          QString outKey)
     : EdgeWrapper(edgeUnit, useSecond, inKey, secondKey, QString(), outKey)
 {
-    unit->setThreshold(threshold);
+    // Without a detector there is nothing to set; every run is refused.
+    if (unit != nullptr) {
+        unit->setThreshold(threshold);
+    }
 }
 
 EdgeWrapper::~EdgeWrapper() = default;
@@ -26,7 +29,7 @@ void EdgeWrapper::init(iEdge* edgeUnit)
     unit = edgeUnit;
 }
 
-void EdgeWrapper::wrapperBody()
+void EdgeWrapper::unitBody()
 {
     ImgOpenCV* input = getPortData<ImgOpenCV>(inKey, true);
     const int* threshold = getOptionalPortData<int>(thresholdKey);

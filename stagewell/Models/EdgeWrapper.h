@@ -23,7 +23,9 @@ public:
     ~EdgeWrapper() override;
 
     void init(iEdge* edgeUnit);
-    void wrapperBody() override;
+
+protected:
+    void unitBody() override;
 
 private:
     QString inKey;

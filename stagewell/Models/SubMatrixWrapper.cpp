@@ -47,7 +47,7 @@ void SubMatrixWrapper::init()
     setID("SubMatrixWrapper");
 }
 
-void SubMatrixWrapper::wrapperBody()
+void SubMatrixWrapper::unitBody()
 {
     ImgOpenCV* image = getPortData<ImgOpenCV>(inKey, true);
     if (usesRectangle()) {

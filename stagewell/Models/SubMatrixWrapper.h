@@ -25,7 +25,9 @@ public:
     ~SubMatrixWrapper() override;
 
     void init();
-    void wrapperBody() override;
+
+protected:
+    void unitBody() override;
 
 private:
     SubMatrixWrapper(iSubMatrix* unit, QString inKey, QString topLeftKey, QString rightBottomKey, QString outKey,

@@ -20,7 +20,7 @@ ThresholdWrapper::~ThresholdWrapper()
     delete copyHandler;
 }
 
-void ThresholdWrapper::wrapperBody()
+void ThresholdWrapper::unitBody()
 {
     ImgOpenCV* input = getPortData<ImgOpenCV>(inKey, true);
     // A value that was read goes to the unit even when another read failed.

@@ -22,7 +22,8 @@ public:
                      QString thresholdKey, QString maxValKey);
     ~ThresholdWrapper() override;
 
-    void wrapperBody() override;
+protected:
+    void unitBody() override;
 
 private:
     // Holds the copy; the same image object is stored on every run.

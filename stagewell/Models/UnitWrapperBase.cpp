@@ -4,9 +4,23 @@
 #include "lumivex/Base/UnitStatus.h"
 #include "lumivex/Interfaces/iUnitController.h"
 
+const char* const UnitWrapperBase::missingOperationArithemtic =
+    "Null pointer argument. Arithemtic operation can not be null.";
+const char* const UnitWrapperBase::missingOperationArithmetic =
+    "Null pointer argument. Arithmetic operation can not be null.";
+
 UnitWrapperBase::UnitWrapperBase(QString id) : WrapperBase(id) {}
 
 UnitWrapperBase::~UnitWrapperBase() = default;
+
+bool UnitWrapperBase::refuseMissing(const void* part, const QString& text)
+{
+    if (part != nullptr) {
+        return false;
+    }
+    setResultStatus(ResultStatusError, createError(text));
+    return true;
+}
 
 QString UnitWrapperBase::keyOrDefault(const QString& key, const QString& defaultKey)
 {

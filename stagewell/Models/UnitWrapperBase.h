@@ -9,12 +9,13 @@
 class iUnit;
 class iUnitController;
 
-// What the body of every unit step shares: optional reads, the status test
-// after the reads, the usual mapping of the unit's status into the Result,
-// and the store of the unit's output. A body reads its inputs with
-// getPortData / getOptionalPortData, returns unless statusIsClear(), calls
-// its unit and hands the output to storeUnlessUnitFailed. Without an attached
-// Result the helpers read nothing, store nothing and report nothing.
+// What the body of every unit step shares: the refusal of a missing unit or
+// operation, optional reads, the status test after the reads, the usual
+// mapping of the unit's status into the Result, and the store of the unit's
+// output. A body reads its inputs with getPortData / getOptionalPortData,
+// returns unless statusIsClear(), calls its unit and hands the output to
+// storeUnlessUnitFailed. Without an attached Result the helpers read nothing,
+// store nothing and report nothing.
 class STAGEWELL_EXPORT UnitWrapperBase : public WrapperBase
 {
     INSTANCE_COUNTED
@@ -23,7 +24,14 @@ public:
     ~UnitWrapperBase() override;
 
 protected:
+    // The texts for a missing unit or operation, as the steps spell them.
+    static const char* const missingOperationArithemtic;
+    static const char* const missingOperationArithmetic;
+
     explicit UnitWrapperBase(QString id = "anonymousWrapperId");
+
+    // True, after status 1 with createError(text), when the part is missing.
+    bool refuseMissing(const void* part, const QString& text);
 
     // An optional input: read as required when its key is set, not read at
     // all (and NULL) when the key is empty.

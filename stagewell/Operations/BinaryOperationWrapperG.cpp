@@ -4,3 +4,4 @@
 #include "lumivex/Drawing/iDrawModel.h"
 
 template class BinaryOperationWrapperG<ImgOpenCV, iDrawModel, ImgOpenCV>;
+template class BinaryOperationWrapperG<ImgOpenCV, ImgOpenCV, ImgOpenCV>;

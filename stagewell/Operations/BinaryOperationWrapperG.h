@@ -3,7 +3,7 @@
 #include "lumivex/Base/InstanceCounting.h"
 #include "lumivex/Base/TypeName.h"
 #include "lumivex/Interfaces/iBinaryOperationG.h"
-#include "stagewell/Operations/OperationWrapperBase.h"
+#include "stagewell/Models/UnitWrapperBase.h"
 #include "stagewell/StagewellExport.h"
 
 #include <QString>
@@ -14,9 +14,10 @@ class iDrawModel;
 // Runs an iBinaryOperationG as a step: reads the inputs under `in1` and
 // `in2` and stores the operation's result under `out`. It owns the
 // operation, not what it stores. Its ID is the encoded type name of the
-// instance.
+// instance. It is also the body of BinaryOperationWrapper, which differs
+// only in its ID and its text for a missing operation.
 template <class TI1, class TI2, class TO>
-class STAGEWELL_EXPORT BinaryOperationWrapperG : public OperationWrapperBase
+class STAGEWELL_EXPORT BinaryOperationWrapperG : public UnitWrapperBase
 {
     INSTANCE_COUNTED
 
@@ -26,17 +27,31 @@ public:
 
     void wrapperBody() override;
 
+protected:
+    // For a step class built on this one: its own ID and missing-operation text.
+    BinaryOperationWrapperG(iBinaryOperationG<TI1, TI2, TO>* operation, QString in1, QString in2, QString out,
+                            QString id, const char* missingText);
+
 private:
     iBinaryOperationG<TI1, TI2, TO>* operation;
     QString in1;
     QString in2;
     QString out;
+    const char* missingText;
 };
 
 template <class TI1, class TI2, class TO>
 BinaryOperationWrapperG<TI1, TI2, TO>::BinaryOperationWrapperG(iBinaryOperationG<TI1, TI2, TO>* operation,
                                                                QString in1, QString in2, QString out)
-    : OperationWrapperBase(UNIT_CONSTRUCT_STRING), operation(operation), in1(in1), in2(in2), out(out)
+    : BinaryOperationWrapperG(operation, in1, in2, out, UNIT_CONSTRUCT_STRING, missingOperationArithmetic)
+{
+}
+
+template <class TI1, class TI2, class TO>
+BinaryOperationWrapperG<TI1, TI2, TO>::BinaryOperationWrapperG(iBinaryOperationG<TI1, TI2, TO>* operation,
+                                                               QString in1, QString in2, QString out, QString id,
+                                                               const char* missingText)
+    : UnitWrapperBase(id), operation(operation), in1(in1), in2(in2), out(out), missingText(missingText)
 {
 }
 
@@ -49,7 +64,7 @@ BinaryOperationWrapperG<TI1, TI2, TO>::~BinaryOperationWrapperG()
 template <class TI1, class TI2, class TO>
 void BinaryOperationWrapperG<TI1, TI2, TO>::wrapperBody()
 {
-    if (refuseMissing(operation, missingOperationArithmetic)) {
+    if (refuseMissing(operation, missingText)) {
         return;
     }
     TI1* input1 = getPortData<TI1>(in1, true);
@@ -62,3 +77,4 @@ void BinaryOperationWrapperG<TI1, TI2, TO>::wrapperBody()
 }
 
 extern template class BinaryOperationWrapperG<ImgOpenCV, iDrawModel, ImgOpenCV>;
+extern template class BinaryOperationWrapperG<ImgOpenCV, ImgOpenCV, ImgOpenCV>;

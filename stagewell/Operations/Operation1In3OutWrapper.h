@@ -3,7 +3,7 @@
 #include "lumivex/Base/InstanceCounting.h"
 #include "lumivex/Base/TypeName.h"
 #include "lumivex/Interfaces/iOperation1In3Out.h"
-#include "stagewell/Operations/OperationWrapperBase.h"
+#include "stagewell/Models/UnitWrapperBase.h"
 #include "stagewell/StagewellExport.h"
 
 #include <QString>
@@ -15,7 +15,7 @@ class ImgOpenCV;
 // operation left unset. It owns the operation, not what it stores. Its ID is
 // the encoded type name of the instance.
 template <class TI, class TO1, class TO2, class TO3>
-class STAGEWELL_EXPORT Operation1In3OutWrapper : public OperationWrapperBase
+class STAGEWELL_EXPORT Operation1In3OutWrapper : public UnitWrapperBase
 {
     INSTANCE_COUNTED
 
@@ -37,7 +37,7 @@ private:
 template <class TI, class TO1, class TO2, class TO3>
 Operation1In3OutWrapper<TI, TO1, TO2, TO3>::Operation1In3OutWrapper(
     iOperation1In3Out<TI, TO1, TO2, TO3>* operation, QString in, QString out1, QString out2, QString out3)
-    : OperationWrapperBase(UNIT_CONSTRUCT_STRING), operation(operation), in(in), out1(out1), out2(out2), out3(out3)
+    : UnitWrapperBase(UNIT_CONSTRUCT_STRING), operation(operation), in(in), out1(out1), out2(out2), out3(out3)
 {
 }
 

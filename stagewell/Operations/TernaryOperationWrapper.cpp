@@ -6,7 +6,7 @@
 
 TernaryOperationWrapper::TernaryOperationWrapper(iTernaryOperation* operation, QString in1, QString in2, QString in3,
                                                  QString out)
-    : OperationWrapperBase(UNIT_CONSTRUCT_STRING), operation(operation), in1(in1), in2(in2), in3(in3), out(out)
+    : UnitWrapperBase(UNIT_CONSTRUCT_STRING), operation(operation), in1(in1), in2(in2), in3(in3), out(out)
 {
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lumivex/Base/InstanceCounting.h"
-#include "stagewell/Operations/OperationWrapperBase.h"
+#include "stagewell/Models/UnitWrapperBase.h"
 #include "stagewell/StagewellExport.h"
 
 #include <QString>
@@ -11,7 +11,7 @@ class iTernaryOperation;
 // Runs a three-image operation as a step: reads the images under `in1`,
 // `in2` and `in3` and stores the operation's result under `out`. It owns the
 // operation, not what it stores.
-class STAGEWELL_EXPORT TernaryOperationWrapper : public OperationWrapperBase
+class STAGEWELL_EXPORT TernaryOperationWrapper : public UnitWrapperBase
 {
     INSTANCE_COUNTED
 

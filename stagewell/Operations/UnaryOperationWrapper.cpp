@@ -7,7 +7,7 @@
 
 UnaryOperationWrapper::UnaryOperationWrapper(iImageMemoryHandler* handler, iUnaryOperation* operation, QString in,
                                              QString out)
-    : OperationWrapperBase(UNIT_CONSTRUCT_STRING), handler(handler), operation(operation), in(in), out(out)
+    : UnitWrapperBase(UNIT_CONSTRUCT_STRING), handler(handler), operation(operation), in(in), out(out)
 {
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lumivex/Base/InstanceCounting.h"
-#include "stagewell/Operations/OperationWrapperBase.h"
+#include "stagewell/Models/UnitWrapperBase.h"
 #include "stagewell/StagewellExport.h"
 
 #include <QString>
@@ -13,7 +13,7 @@ class iUnaryOperation;
 // whether the operation works on the image under `in` or on the handler's
 // copy, and that image is stored under `out`. It owns the operation and the
 // handler.
-class STAGEWELL_EXPORT UnaryOperationWrapper : public OperationWrapperBase
+class STAGEWELL_EXPORT UnaryOperationWrapper : public UnitWrapperBase
 {
     INSTANCE_COUNTED
 

@@ -3,7 +3,7 @@
 #include "lumivex/Base/InstanceCounting.h"
 #include "lumivex/Base/TypeName.h"
 #include "lumivex/Interfaces/iUnaryOperationG.h"
-#include "stagewell/Operations/OperationWrapperBase.h"
+#include "stagewell/Models/UnitWrapperBase.h"
 #include "stagewell/StagewellExport.h"
 
 #include <QString>
@@ -14,7 +14,7 @@ class ImgOpenCV;
 // the operation's result under `out`. It owns the operation, not what it
 // stores. Its ID is the encoded type name of the instance.
 template <class TI, class TO>
-class STAGEWELL_EXPORT UnaryOperationWrapperG : public OperationWrapperBase
+class STAGEWELL_EXPORT UnaryOperationWrapperG : public UnitWrapperBase
 {
     INSTANCE_COUNTED
 
@@ -32,7 +32,7 @@ private:
 
 template <class TI, class TO>
 UnaryOperationWrapperG<TI, TO>::UnaryOperationWrapperG(iUnaryOperationG<TI, TO>* operation, QString in, QString out)
-    : OperationWrapperBase(UNIT_CONSTRUCT_STRING), operation(operation), in(in), out(out)
+    : UnitWrapperBase(UNIT_CONSTRUCT_STRING), operation(operation), in(in), out(out)
 {
 }
 

@@ -3,6 +3,7 @@
 #include "carvanta/CoreModels/ImageOutput.h"
 #include "carvanta/CoreModels/RecognitionInput.h"
 #include "carvanta/CoreModels/RecognitionOutput.h"
+#include "carvanta/UnitModels/AnalysisKeys.h"
 #include "carvanta/UnitModels/AnalysisPipeline.h"
 #include "carvanta/UnitModels/FatAnalysis.h"
 #include "carvanta/UnitModels/StatusCondition.h"
@@ -34,12 +35,18 @@ public:
 
 namespace
 {
+namespace Key = AnalysisKeys;
 using Code = Carvanta::Status::Code;
 
 template <class T>
-T* entry(AnalysisPipeline& pipeline, const char* key)
+T* entry(AnalysisPipeline& pipeline, const AnalysisKey<T>& key)
 {
-    return static_cast<T*>(AnalysisPipelineInspector::resultOf(pipeline).getFromMap(key));
+    return key.from(&AnalysisPipelineInspector::resultOf(pipeline));
+}
+
+bool holds(AnalysisPipeline& pipeline, const QString& key)
+{
+    return AnalysisPipelineInspector::resultOf(pipeline).contains(key);
 }
 
 // Two image files and the input record that names them.
@@ -109,15 +116,15 @@ TEST(AnalysisPipeline, PublishesItsFixedValuesAndLoopVariables)
     const CounterSnapshot snapshot;
     {
         AnalysisPipeline pipeline;
-        EXPECT_EQ(*entry<cv::Rect_<int>>(pipeline, "FirstArea"), cv::Rect_<int>(168, 92, 302, 433));
-        EXPECT_EQ(*entry<int>(pipeline, "CannyThreshSkinFat"), 0);
-        EXPECT_EQ(*entry<int>(pipeline, "CannyThreshSkinFatFirst"), -1);
-        EXPECT_EQ(*entry<int>(pipeline, "MeatScale"), 100);
-        EXPECT_EQ(*entry<int>(pipeline, "MeatScaleFirst"), -1);
-        EXPECT_FALSE(*entry<bool>(pipeline, "SkinFatFlag"));
-        EXPECT_FALSE(*entry<bool>(pipeline, "MeatFlag"));
-        EXPECT_NE(entry<void>(pipeline, "DrawModel"), nullptr);
-        EXPECT_FALSE(AnalysisPipelineInspector::resultOf(pipeline).contains("ImgNum"));
+        EXPECT_EQ(*entry(pipeline, Key::FirstArea), cv::Rect_<int>(168, 92, 302, 433));
+        EXPECT_EQ(*entry(pipeline, Key::CannyThreshSkinFat), 0);
+        EXPECT_EQ(*entry(pipeline, Key::CannyThreshSkinFatFirst), -1);
+        EXPECT_EQ(*entry(pipeline, Key::MeatScale), 100);
+        EXPECT_EQ(*entry(pipeline, Key::MeatScaleFirst), -1);
+        EXPECT_FALSE(*entry(pipeline, Key::SkinFatFlag));
+        EXPECT_FALSE(*entry(pipeline, Key::MeatFlag));
+        EXPECT_NE(entry(pipeline, Key::DrawModel), nullptr);
+        EXPECT_FALSE(holds(pipeline, Key::ImgNum));
         EXPECT_TRUE(pipeline.isStatusOk());
         // Neither the pipeline nor the analysis object is counted.
         std::unique_ptr<FatAnalysis> analysis(new FatAnalysis);
@@ -136,11 +143,11 @@ TEST(AnalysisPipeline, ImageOfTheWrongSizeRunsNeitherMainPipelineNorMetadata)
     expectImage(output.get(), files.path1, -1, -1, -1);
     expectMetadataNotSetLogged(log);
     EXPECT_TRUE(pipeline.isStatusOk());
-    EXPECT_EQ(*entry<int>(pipeline, "ImgNum"), 1);
-    EXPECT_EQ(entry<RecognitionInput>(pipeline, "RecIn"), &files.input);
-    EXPECT_NE(entry<void>(pipeline, "InputT100"), nullptr);
-    for (const char* key : {"setupData", "InputImgG", "InputT120", "Metadata"}) {
-        EXPECT_FALSE(AnalysisPipelineInspector::resultOf(pipeline).contains(key)) << key;
+    EXPECT_EQ(*entry(pipeline, Key::ImgNum), 1);
+    EXPECT_EQ(entry(pipeline, Key::RecIn), &files.input);
+    EXPECT_NE(entry(pipeline, Key::InputT100), nullptr);
+    for (const QString& key : QStringList{Key::setupData, Key::InputImgG, Key::InputT120, Key::Metadata}) {
+        EXPECT_FALSE(holds(pipeline, key)) << key.toStdString();
     }
 }
 
@@ -152,10 +159,10 @@ TEST(AnalysisPipeline, ImageWhoseLabelIsNotReadGetsItsOverlayReadOnly)
     const std::unique_ptr<ImageOutput> output(pipeline.execute(&files.input, 1));
     expectImage(output.get(), files.path2, -2, 77, 88);
     EXPECT_TRUE(log.problems().isEmpty());
-    EXPECT_EQ(*entry<int>(pipeline, "ImgNum"), 2);
-    EXPECT_NE(entry<void>(pipeline, "InputT120"), nullptr);
-    for (const char* key : {"setupData", "InputImgG", "OutputPoints"}) {
-        EXPECT_FALSE(AnalysisPipelineInspector::resultOf(pipeline).contains(key)) << key;
+    EXPECT_EQ(*entry(pipeline, Key::ImgNum), 2);
+    EXPECT_NE(entry(pipeline, Key::InputT120), nullptr);
+    for (const QString& key : QStringList{Key::setupData, Key::InputImgG, Key::OutputPoints}) {
+        EXPECT_FALSE(holds(pipeline, key)) << key.toStdString();
     }
 }
 
@@ -185,7 +192,7 @@ TEST(AnalysisPipeline, UnreadableFileFailsTheRunsAndGivesNoResult)
               "Error from CaptureWrapper - Additional error info: 15CaptureFromFile: Error from "
               "CaptureFromFile::getFrame(): File " +
                   files.path1 + ".missing not found");
-    EXPECT_FALSE(AnalysisPipelineInspector::resultOf(pipeline).contains("StatusCode"));
+    EXPECT_FALSE(holds(pipeline, Key::StatusCode));
 }
 
 namespace
@@ -275,7 +282,7 @@ namespace
 struct ConditionCase
 {
     const char* title;
-    // Prepares the Result; the condition reads "StatusCode".
+    // Prepares the Result; the condition reads Key::StatusCode.
     std::function<void(Result&, int&)> prepare;
     bool holds;
     int flag;
@@ -293,17 +300,17 @@ class StatusConditionCases : public testing::TestWithParam<ConditionCase>
 INSTANTIATE_TEST_SUITE_P(
     Keys, StatusConditionCases,
     testing::Values(
-        ConditionCase{"first code", [](Result& r, int& v) { v = 1, r.setToMap("StatusCode", &v); }, true, 0, ""},
-        ConditionCase{"second code", [](Result& r, int& v) { v = -2, r.setToMap("StatusCode", &v); }, true, 0, ""},
-        ConditionCase{"other code", [](Result& r, int& v) { v = -1, r.setToMap("StatusCode", &v); }, false, 0, ""},
-        ConditionCase{"no code", [](Result& r, int& v) { v = 10, r.setToMap("StatusCode", &v); }, false, 0, ""},
+        ConditionCase{"first code", [](Result& r, int& v) { v = 1, Key::StatusCode.publish(&r, &v); }, true, 0, ""},
+        ConditionCase{"second code", [](Result& r, int& v) { v = -2, Key::StatusCode.publish(&r, &v); }, true, 0, ""},
+        ConditionCase{"other code", [](Result& r, int& v) { v = -1, Key::StatusCode.publish(&r, &v); }, false, 0, ""},
+        ConditionCase{"no code", [](Result& r, int& v) { v = 10, Key::StatusCode.publish(&r, &v); }, false, 0, ""},
         ConditionCase{"key absent", [](Result&, int&) {}, false, 1, "Condition key StatusCode missing"},
-        ConditionCase{"NULL entry", [](Result& r, int&) { r.setToMap("StatusCode", nullptr); }, false, 1,
+        ConditionCase{"NULL entry", [](Result& r, int&) { r.setToMap(Key::StatusCode, nullptr); }, false, 1,
                       "Condition NULL data pointer on key StatusCode"},
         ConditionCase{"run stopped before",
                       [](Result& r, int& v) {
                           v = 1;
-                          r.setToMap("StatusCode", &v);
+                          Key::StatusCode.publish(&r, &v);
                           r.setStatusFlag(2, "stopped");
                       },
                       false, 2, "stopped"}));
@@ -315,7 +322,7 @@ TEST_P(StatusConditionCases, HoldsForTheListedCodesOnly)
     Result result;
     int value = 0;
     c.prepare(result, value);
-    StatusCondition condition("StatusCode", {Carvanta::Status::StatusOk, Carvanta::Status::StatusLabelMismatch});
+    StatusCondition condition(Key::StatusCode, {Carvanta::Status::StatusOk, Carvanta::Status::StatusLabelMismatch});
     EXPECT_EQ(condition.evaluateCondition(&result), c.holds);
     EXPECT_EQ(result.getStatusFlag(), c.flag);
     EXPECT_EQ(result.getStatusMsg(), c.message);
@@ -345,9 +352,9 @@ class AnalysisPipelineLoops : public testing::TestWithParam<LoopCase>
 {
 };
 
-cv::Point pointUnder(AnalysisPipeline& pipeline, const char* key)
+cv::Point pointUnder(AnalysisPipeline& pipeline, const AnalysisKey<FindPointData>& key)
 {
-    FindPointData* point = entry<FindPointData>(pipeline, key);
+    FindPointData* point = entry(pipeline, key);
     return point == nullptr ? cv::Point(-100, -100) : point->getPoint();
 }
 }
@@ -387,14 +394,14 @@ TEST_P(AnalysisPipelineLoops, EndEachLoopAtItsFindOrItsLowestValue)
     AnalysisPipeline pipeline;
     const std::unique_ptr<ImageOutput> output(pipeline.execute(&files.input, c.imageIndex));
     ASSERT_TRUE(pipeline.isStatusOk()) << AnalysisPipelineInspector::resultOf(pipeline).getStatusMsg().toStdString();
-    EXPECT_EQ(*entry<cv::Point_<int>>(pipeline, "SubPointTopLeft"), cv::Point(168, 112));
-    EXPECT_EQ(*entry<int>(pipeline, "CannyThreshSkinFat"), c.threshold);
-    EXPECT_EQ(*entry<int>(pipeline, "CannyThreshSkinFatFirst"), c.thresholdFirst);
-    EXPECT_EQ(*entry<int>(pipeline, "MeatScale"), c.scale);
-    EXPECT_EQ(*entry<int>(pipeline, "MeatScaleFirst"), c.scaleFirst);
-    EXPECT_FALSE(*entry<bool>(pipeline, "SkinFatFlag"));
-    EXPECT_FALSE(*entry<bool>(pipeline, "MeatFlag"));
-    EXPECT_EQ(pointUnder(pipeline, "SkinPoint"), c.skin);
-    EXPECT_EQ(pointUnder(pipeline, "FatPoint"), c.fat);
-    EXPECT_EQ(pointUnder(pipeline, "MeatPoint"), c.meat);
+    EXPECT_EQ(*entry(pipeline, Key::SubPointTopLeft), cv::Point(168, 112));
+    EXPECT_EQ(*entry(pipeline, Key::CannyThreshSkinFat), c.threshold);
+    EXPECT_EQ(*entry(pipeline, Key::CannyThreshSkinFatFirst), c.thresholdFirst);
+    EXPECT_EQ(*entry(pipeline, Key::MeatScale), c.scale);
+    EXPECT_EQ(*entry(pipeline, Key::MeatScaleFirst), c.scaleFirst);
+    EXPECT_FALSE(*entry(pipeline, Key::SkinFatFlag));
+    EXPECT_FALSE(*entry(pipeline, Key::MeatFlag));
+    EXPECT_EQ(pointUnder(pipeline, Key::SkinPoint), c.skin);
+    EXPECT_EQ(pointUnder(pipeline, Key::FatPoint), c.fat);
+    EXPECT_EQ(pointUnder(pipeline, Key::MeatPoint), c.meat);
 }

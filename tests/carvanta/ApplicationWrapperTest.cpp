@@ -52,7 +52,7 @@ public:
 
     ProbeUnit* probe() { return unit; }
 
-    void wrapperBody() override
+    void unitBody() override
     {
         getPortData<int>("In", true);
         if (!statusIsClear()) {

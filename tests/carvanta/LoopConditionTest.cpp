@@ -1,4 +1,5 @@
 #include "carvanta/CoreModels/FindPointData.h"
+#include "carvanta/UnitModels/AnalysisKeys.h"
 #include "carvanta/UnitModels/LoopConditions.h"
 #include "stagewell/Base/Result.h"
 #include "stagewell/Models/FlowControl/Condition.h"
@@ -14,6 +15,8 @@
 
 namespace
 {
+namespace Key = AnalysisKeys;
+
 // The loop variables as the analysis publishes them, with the two points.
 struct LoopVariables
 {
@@ -30,12 +33,12 @@ struct LoopVariables
     {
         fat.setPoint(cv::Point(-1, -1));
         meat.setPoint(cv::Point(-1, -1));
-        result.setToMap("SkinFatFlag", &skinFatFlag);
-        result.setToMap("CannyThreshSkinFat", &threshold);
-        result.setToMap("MeatFlag", &meatFlag);
-        result.setToMap("MeatScale", &scale);
-        result.setToMap("FatPoint", &fat);
-        result.setToMap("MeatPoint", &meat);
+        Key::SkinFatFlag.publish(&result, &skinFatFlag);
+        Key::CannyThreshSkinFat.publish(&result, &threshold);
+        Key::MeatFlag.publish(&result, &meatFlag);
+        Key::MeatScale.publish(&result, &scale);
+        Key::FatPoint.publish(&result, &fat);
+        Key::MeatPoint.publish(&result, &meat);
     }
 };
 
@@ -180,7 +183,7 @@ struct StopCase
 {
     const char* title;
     LoopCondition condition;
-    const char* key;
+    QString key;
     bool removeKey; // else the key holds NULL
     const char* message;
 
@@ -197,17 +200,17 @@ class LoopConditionStop : public testing::TestWithParam<StopCase>
 INSTANTIATE_TEST_SUITE_P(
     Keys, LoopConditionStop,
     testing::Values(
-        StopCase{"skin/fat flag absent", skinFatRetry, "SkinFatFlag", true, "Condition key SkinFatFlag missing"},
-        StopCase{"fat point absent", skinFatRetry, "FatPoint", true, "Condition key FatPoint missing"},
-        StopCase{"fat point NULL", skinFatRetry, "FatPoint", false, "Condition NULL data pointer on key FatPoint"},
-        StopCase{"threshold NULL", skinFatRetry, "CannyThreshSkinFat", false,
+        StopCase{"skin/fat flag absent", skinFatRetry, Key::SkinFatFlag, true, "Condition key SkinFatFlag missing"},
+        StopCase{"fat point absent", skinFatRetry, Key::FatPoint, true, "Condition key FatPoint missing"},
+        StopCase{"fat point NULL", skinFatRetry, Key::FatPoint, false, "Condition NULL data pointer on key FatPoint"},
+        StopCase{"threshold NULL", skinFatRetry, Key::CannyThreshSkinFat, false,
                  "Condition NULL data pointer on key CannyThreshSkinFat"},
-        StopCase{"meat point absent", meatRetry, "MeatPoint", true, "Condition key MeatPoint missing"},
-        StopCase{"scale NULL", meatRetry, "MeatScale", false, "Condition NULL data pointer on key MeatScale"},
-        StopCase{"fallback meat point NULL", meatFallback, "MeatPoint", false,
+        StopCase{"meat point absent", meatRetry, Key::MeatPoint, true, "Condition key MeatPoint missing"},
+        StopCase{"scale NULL", meatRetry, Key::MeatScale, false, "Condition NULL data pointer on key MeatScale"},
+        StopCase{"fallback meat point NULL", meatFallback, Key::MeatPoint, false,
                  "Condition NULL data pointer on key MeatPoint"},
-        StopCase{"fallback flag absent", meatFallback, "MeatFlag", true, "Condition key MeatFlag missing"},
-        StopCase{"fallback scale absent", meatFallback, "MeatScale", true, "Condition key MeatScale missing"}));
+        StopCase{"fallback flag absent", meatFallback, Key::MeatFlag, true, "Condition key MeatFlag missing"},
+        StopCase{"fallback scale absent", meatFallback, Key::MeatScale, true, "Condition key MeatScale missing"}));
 
 TEST_P(LoopConditionStop, EndsTheLoopOnAMissingValue)
 {

@@ -1,6 +1,10 @@
 #include "lumivex/Base/Unit.h"
 #include "lumivex/Interfaces/iUnaryOperationG.h"
 #include "stagewell/Base/Result.h"
+#include "stagewell/Models/CaptureWrapper.h"
+#include "stagewell/Models/ColorModelWrapper.h"
+#include "stagewell/Models/EdgeWrapper.h"
+#include "stagewell/Models/SubMatrixWrapper.h"
 #include "stagewell/Models/UnitWrapper.h"
 #include "support/CounterSnapshot.h"
 #include "support/RecordingLogSink.h"
@@ -8,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <string>
 
 namespace
 {
@@ -49,7 +55,7 @@ public:
         setID("ProbeUnitStep");
     }
 
-    void wrapperBody() override
+    void unitBody() override
     {
         int* input = getPortData<int>(inKey, true);
         int* optional = getOptionalPortData<int>(optionalKey);
@@ -217,3 +223,74 @@ TEST(CommonShape, StepDeletesItsUnit)
 
     ProbeUnitStep withoutUnit(nullptr, "in", "", "out");
 }
+
+namespace
+{
+struct NullUnitCase
+{
+    const char* title;
+    // Every key is set and absent from the Result: a read would report it.
+    std::function<iWrapper*()> make;
+    std::string message;
+
+    friend void PrintTo(const NullUnitCase& c, std::ostream* os) { *os << c.title; }
+};
+
+class NullUnit : public testing::TestWithParam<NullUnitCase>
+{
+};
+
+const char* const nullUnitDetail =
+    " - Additional error info: Null pointer argument. Arithemtic operation can not be null.";
+
+std::string nullUnitMessage(const char* id)
+{
+    return std::string("Error from ") + id + nullUnitDetail;
+}
+}
+
+// Regression: these steps called their unit through NULL, the edge step
+// already in its constructor.
+TEST_P(NullUnit, FailsEveryRunBeforeAnyKeyIsRead)
+{
+    const RecordingLogSink quiet;
+    const CounterSnapshot counts;
+    {
+        const std::unique_ptr<iWrapper> step(GetParam().make());
+        for (bool direct : {false, true}) {
+            Result result;
+            if (direct) {
+                step->setData(&result);
+                step->wrapperBody();
+            } else {
+                WrapperBase::runStep(step.get(), &result);
+            }
+            EXPECT_EQ(result.getStatusFlag(), ResultStatusError) << (direct ? "body entered directly" : "run");
+            EXPECT_EQ(result.getStatusMsg().toStdString(), GetParam().message);
+        }
+        // Without a Result there is nothing to refuse on.
+        step->setData(nullptr);
+        step->wrapperBody();
+    }
+    EXPECT_TRUE(counts.unchanged()) << counts.describeChanges();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, NullUnit,
+    testing::Values(
+        NullUnitCase{"EdgeWithThresholdKey",
+                     [] { return new EdgeWrapper(nullptr, true, "in", "second", "threshold", "out"); },
+                     nullUnitMessage("EdgeWrapper")},
+        NullUnitCase{"EdgeWithFixedThreshold", [] { return new EdgeWrapper(nullptr, true, "in", "second", 30, "out"); },
+                     nullUnitMessage("EdgeWrapper")},
+        NullUnitCase{"SubMatrixDefaultKeys", [] { return new SubMatrixWrapper(nullptr); },
+                     nullUnitMessage("SubMatrixWrapper")},
+        NullUnitCase{"SubMatrixCorners", [] { return new SubMatrixWrapper(nullptr, "in", "tl", "br", "out"); },
+                     nullUnitMessage("SubMatrixWrapper")},
+        NullUnitCase{"SubMatrixRectangle", [] { return new SubMatrixWrapper(nullptr, "in", "rect", "out"); },
+                     nullUnitMessage("SubMatrixWrapper")},
+        NullUnitCase{"Capture", [] { return new CaptureWrapper(nullptr, "frame", "info"); },
+                     nullUnitMessage("CaptureWrapper")},
+        NullUnitCase{"ColorModel", [] { return new ColorModelWrapper(nullptr, "in", "out"); },
+                     nullUnitMessage("17ColorModelWrapper")}),
+    [](const testing::TestParamInfo<NullUnitCase>& info) { return std::string(info.param.title); });

@@ -2,6 +2,7 @@
 
 #include "lumivex/Base/SourceLog.h"
 #include "lumivex/Base/TypeName.h"
+#include "stagewell/Base/StagewellLogSites.h"
 #include "stagewell/Base/iResult.h"
 
 ConditionResultHasKey::ConditionResultHasKey(QString key, bool shouldHave) : key(key), shouldHave(shouldHave) {}
@@ -12,8 +13,7 @@ bool ConditionResultHasKey::evaluateCondition(iResult* data)
 {
     const bool present = data->getFromMap(key) != nullptr;
     const bool result = shouldHave ? present : !present;
-    SourceLog::write(LogLevel::Detail, "Models\\FlowControl\\ConditionResultHasKey", TypeName::ofObject(*this),
-                     "evaluateCondition", 50,
+    SourceLog::write(LogLevel::Detail, StagewellLogSites::hasKeyEvaluated, TypeName::ofObject(*this),
                      QString("Condition ") + (shouldHave ? "have" : "dont have") + " key " + key + " result: " +
                          (result ? " TRUE" : " FALSE"));
     return result;
