@@ -20,7 +20,7 @@ RecognizedPoint inFullImage(cv::Point found, cv::Point offset)
 }
 }
 
-CreateImageOutput::CreateImageOutput() : result(new ImageOutput()) {}
+CreateImageOutput::CreateImageOutput() = default;
 
 CreateImageOutput::~CreateImageOutput() = default;
 

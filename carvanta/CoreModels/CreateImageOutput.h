@@ -2,11 +2,10 @@
 
 #include "carvanta/CarvantaExport.h"
 #include "lumivex/Base/InstanceCounting.h"
+#include "lumivex/Base/OwnedResult.h"
 #include "lumivex/Base/Unit.h"
 
 #include <opencv2/core/types.hpp>
-
-#include <memory>
 
 class ImageOutput;
 class RecognitionInput;
@@ -30,5 +29,5 @@ public:
                             cv::Point meat);
 
 private:
-    std::unique_ptr<ImageOutput> result;
+    OwnedResult<ImageOutput> result;
 };
