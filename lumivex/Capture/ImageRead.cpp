@@ -34,10 +34,11 @@ void skipLines(QTextStream& stream, int count)
 }
 
 // The sizes come from the host: a matrix too large to allocate is no frame.
+// Zeroed, since only the first bytes of each row are set for wider types.
 cv::Mat frameMatrix(int rows, int cols, int type)
 {
     try {
-        return cv::Mat(rows, cols, type);
+        return cv::Mat::zeros(rows, cols, type);
     } catch (const cv::Exception&) {
     } catch (const std::bad_alloc&) {
     }

@@ -22,8 +22,9 @@ Vector<cv::Point>* LineEndDetector::detect(ImgOpenCV* image)
     // A frame of zeros lets the neighbour test read without bounds checks.
     cv::Mat padded = cv::Mat::zeros(m.rows + 2, m.cols + 2, CV_8UC1);
     // Another type would be copied into a matrix of its own, leaving the
-    // frame all zero, so it has no line pixels.
-    if (m.type() == CV_8UC1) {
+    // frame all zero, so it has no line pixels. OpenCV refuses to copy an
+    // empty image into a region by throwing; it has no pixels anyway.
+    if (m.type() == CV_8UC1 && !m.empty()) {
         m.copyTo(padded(cv::Rect(1, 1, m.cols, m.rows)));
     }
     points.clear();
