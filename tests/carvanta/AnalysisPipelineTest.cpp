@@ -7,12 +7,12 @@
 #include "carvanta/UnitModels/FatAnalysis.h"
 #include "carvanta/UnitModels/StatusCondition.h"
 #include "platform/Tallykit/InstanceCounter.h"
+#include "samples/CounterSnapshot.h"
+#include "samples/LayeredImageMaker.h"
+#include "samples/OverlayImageMaker.h"
+#include "samples/TempDir.h"
 #include "stagewell/Base/Result.h"
-#include "support/CounterSnapshot.h"
-#include "support/LayeredImageMaker.h"
-#include "support/OverlayImageMaker.h"
 #include "support/RecordingLogSink.h"
-#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "carvanta/Wrappers/ApplicationWrapper.h"
 #include "lumivex/Base/Unit.h"
+#include "samples/CounterSnapshot.h"
 #include "stagewell/Base/Result.h"
-#include "support/CounterSnapshot.h"
 
 #include <gtest/gtest.h>
 

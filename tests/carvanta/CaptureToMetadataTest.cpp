@@ -7,17 +7,17 @@
 #include "lumivex/ColorModels/GrayscaleColorModel.h"
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Filters/Threshold.h"
+#include "samples/CounterSnapshot.h"
+#include "samples/OverlayImageMaker.h"
+#include "samples/TempDir.h"
 #include "stagewell/Base/Result.h"
 #include "stagewell/Base/TestFramework.h"
 #include "stagewell/Models/CaptureWrapper.h"
 #include "stagewell/Models/ColorModelWrapper.h"
 #include "stagewell/Models/CompositeWrapper.h"
 #include "stagewell/Models/ThresholdWrapper.h"
-#include "support/CounterSnapshot.h"
-#include "support/OverlayImageMaker.h"
 #include "support/PixelCompare.h"
 #include "support/RecordingLogSink.h"
-#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

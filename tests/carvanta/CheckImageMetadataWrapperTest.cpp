@@ -3,9 +3,9 @@
 #include "carvanta/Wrappers/CheckImageWrapper.h"
 #include "carvanta/Wrappers/MetadataProcessorWrapper.h"
 #include "lumivex/Data/ImgOpenCV.h"
+#include "samples/CounterSnapshot.h"
+#include "samples/OverlayImageMaker.h"
 #include "stagewell/Base/Result.h"
-#include "support/CounterSnapshot.h"
-#include "support/OverlayImageMaker.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "carvanta/CoreModels/ContourUtils.h"
 #include "lumivex/Utils/ContourFinder.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
 
 #include <gtest/gtest.h>
 

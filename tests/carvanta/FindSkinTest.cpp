@@ -4,7 +4,7 @@
 #include "carvanta/CoreModels/FindSkin.h"
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Utils/ContourFinder.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
 
 #include <gtest/gtest.h>
 

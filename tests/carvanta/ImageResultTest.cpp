@@ -2,7 +2,7 @@
 #include "carvanta/CoreModels/CreateImageOutput.h"
 #include "carvanta/CoreModels/ImageOutput.h"
 #include "carvanta/CoreModels/RecognitionInput.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
 #include "support/RecordingLogSink.h"
 
 #include <gtest/gtest.h>

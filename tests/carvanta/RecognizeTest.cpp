@@ -4,10 +4,10 @@
 #include "carvanta/Recognize.h"
 
 #include "platform/Logger/Logger.h"
-#include "support/CounterSnapshot.h"
-#include "support/LayeredImageMaker.h"
-#include "support/OverlayImageMaker.h"
-#include "support/TempDir.h"
+#include "samples/CounterSnapshot.h"
+#include "samples/LayeredImageMaker.h"
+#include "samples/OverlayImageMaker.h"
+#include "samples/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "carvanta/CoreModels/RecognitionInput.h"
 #include "carvanta/CoreModels/RecognitionOutput.h"
 
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 // layered sample; inputs that decode to the same pixels give its record.
 #include "carvanta/Recognize.h"
 
-#include "support/CounterSnapshot.h"
-#include "support/LayeredImageMaker.h"
-#include "support/OverlayImageMaker.h"
-#include "support/TempDir.h"
+#include "samples/CounterSnapshot.h"
+#include "samples/LayeredImageMaker.h"
+#include "samples/OverlayImageMaker.h"
+#include "samples/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "lumivex/Operations/Divide.h"
 #include "lumivex/Operations/Multiply.h"
 #include "lumivex/Operations/Subtract.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
 #include "support/ElementAccess.h"
 
 #include <gtest/gtest.h>

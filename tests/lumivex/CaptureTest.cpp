@@ -1,8 +1,8 @@
 #include "lumivex/Capture/CaptureFromFile.h"
 #include "lumivex/Capture/ImageRead.h"
 #include "lumivex/Data/ImgOpenCV.h"
-#include "support/CounterSnapshot.h"
-#include "support/TempDir.h"
+#include "samples/CounterSnapshot.h"
+#include "samples/TempDir.h"
 
 #include <gtest/gtest.h>
 

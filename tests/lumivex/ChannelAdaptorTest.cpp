@@ -6,7 +6,7 @@
 #include "lumivex/Operations/FFT.h"
 #include "lumivex/Operations/InvFFT.h"
 #include "lumivex/Validators/ImageValidator.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
 #include "support/PixelCompare.h"
 #include "support/SampleData.h"
 

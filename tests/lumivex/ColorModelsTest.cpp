@@ -7,7 +7,7 @@
 #include "lumivex/ColorModels/HSV2BGRColorModel.h"
 #include "lumivex/ColorModels/HSVColorModel.h"
 #include "lumivex/Data/ImgOpenCV.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
 #include "support/PixelCompare.h"
 
 #include <gtest/gtest.h>

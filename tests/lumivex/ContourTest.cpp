@@ -1,7 +1,7 @@
 #include "lumivex/Data/ContourOpenCV.h"
 #include "lumivex/Data/Vector.h"
 #include "lumivex/Utils/ContourFinder.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "lumivex/Data/ImgOpenCV.h"
+#include "samples/TempDir.h"
 #include "support/RecordingLogSink.h"
-#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

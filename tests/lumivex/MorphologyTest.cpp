@@ -1,7 +1,7 @@
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Filters/Dilate.h"
 #include "lumivex/Filters/Erode.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
 #include "support/PixelCompare.h"
 
 #include <gtest/gtest.h>

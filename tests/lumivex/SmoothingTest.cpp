@@ -3,7 +3,7 @@
 #include "lumivex/Filters/GaussianBlur.h"
 #include "lumivex/Filters/MedianBlur.h"
 #include "lumivex/Filters/NormalizedBlock.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
 #include "support/PixelCompare.h"
 
 #include <gtest/gtest.h>

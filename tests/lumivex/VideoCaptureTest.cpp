@@ -1,9 +1,9 @@
 #include "lumivex/Capture/CaptureFromVideo.h"
 #include "lumivex/Data/CaptureInfo.h"
 #include "lumivex/Data/ImgOpenCV.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
+#include "samples/TempDir.h"
 #include "support/SampleData.h"
-#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+#include "samples/CounterSnapshot.h"
 #include "stagewell/Base/Result.h"
 #include "stagewell/Models/CompositeWrapper.h"
 #include "stagewell/Models/FlowControl/BreakWrapper.h"
@@ -7,7 +8,6 @@
 #include "stagewell/Models/FlowControl/ContinueWrapper.h"
 #include "stagewell/Models/FlowControl/IfElseWrapper.h"
 #include "stagewell/Models/FlowControl/WhileWrapper.h"
-#include "support/CounterSnapshot.h"
 #include "support/ScriptedStep.h"
 
 #include <gtest/gtest.h>

@@ -3,13 +3,13 @@
 #include "lumivex/Capture/FrameSource.h"
 #include "lumivex/Data/CaptureInfo.h"
 #include "lumivex/Data/ImgOpenCV.h"
+#include "samples/CounterSnapshot.h"
+#include "samples/TempDir.h"
 #include "stagewell/Base/Result.h"
 #include "stagewell/Base/TestFramework.h"
 #include "stagewell/Models/CaptureWrapper.h"
-#include "support/CounterSnapshot.h"
 #include "support/RecordingLogSink.h"
 #include "support/ScriptedStep.h"
-#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "lumivex/ColorModels/GrayscaleColorModel.h"
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Filters/Threshold.h"
+#include "samples/CounterSnapshot.h"
 #include "stagewell/Base/Result.h"
 #include "stagewell/Models/ColorModelWrapper.h"
 #include "stagewell/Models/ThresholdWrapper.h"
-#include "support/CounterSnapshot.h"
 #include "support/PixelCompare.h"
 #include "support/RecordingLogSink.h"
 

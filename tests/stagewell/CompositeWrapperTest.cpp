@@ -1,6 +1,6 @@
+#include "samples/CounterSnapshot.h"
 #include "stagewell/Base/Result.h"
 #include "stagewell/Models/CompositeWrapper.h"
-#include "support/CounterSnapshot.h"
 #include "support/RecordingLogSink.h"
 #include "support/ScriptedFlowStep.h"
 #include "support/ScriptedStep.h"

@@ -1,4 +1,5 @@
 #include "lumivex/Data/CaptureInfo.h"
+#include "samples/CounterSnapshot.h"
 #include "stagewell/Base/Result.h"
 #include "stagewell/Models/FlowControl/Condition.h"
 #include "stagewell/Models/FlowControl/ConditionByVariableG.h"
@@ -6,7 +7,6 @@
 #include "stagewell/Models/FlowControl/ConditionPassOnce.h"
 #include "stagewell/Models/FlowControl/ConditionResultFlag.h"
 #include "stagewell/Models/FlowControl/ConditionResultHasKey.h"
-#include "support/CounterSnapshot.h"
 #include "support/RecordingLogSink.h"
 
 #include <gtest/gtest.h>

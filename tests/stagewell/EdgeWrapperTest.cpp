@@ -2,9 +2,9 @@
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Edges/Canny.h"
 #include "lumivex/Edges/iEdge.h"
+#include "samples/CounterSnapshot.h"
 #include "stagewell/Base/Result.h"
 #include "stagewell/Models/EdgeWrapper.h"
-#include "support/CounterSnapshot.h"
 #include "support/PixelCompare.h"
 
 #include <gtest/gtest.h>

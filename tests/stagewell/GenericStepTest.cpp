@@ -9,6 +9,7 @@
 #include "lumivex/Operations/BitwiseNot.h"
 #include "lumivex/Operations/BitwiseOperation.h"
 #include "lumivex/Operations/Subtract.h"
+#include "samples/CounterSnapshot.h"
 #include "stagewell/Base/Result.h"
 #include "stagewell/Operations/BinaryOperationWrapper.h"
 #include "stagewell/Operations/BinaryOperationWrapperG.h"
@@ -16,7 +17,6 @@
 #include "stagewell/Operations/TernaryOperationWrapper.h"
 #include "stagewell/Operations/UnaryOperationWrapper.h"
 #include "stagewell/Operations/UnaryOperationWrapperG.h"
-#include "support/CounterSnapshot.h"
 #include "support/RecordingLogSink.h"
 
 #include <gtest/gtest.h>

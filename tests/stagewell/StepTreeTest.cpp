@@ -5,6 +5,7 @@
 #include "lumivex/Operations/BitwiseNot.h"
 #include "lumivex/Operations/BitwiseOperation.h"
 #include "lumivex/Operations/Subtract.h"
+#include "samples/CounterSnapshot.h"
 #include "stagewell/Base/Result.h"
 #include "stagewell/Models/CompositeWrapper.h"
 #include "stagewell/Models/FlowControl/BreakWrapper.h"
@@ -16,7 +17,6 @@
 #include "stagewell/Models/FlowControl/WhileWrapper.h"
 #include "stagewell/Operations/BinaryOperationWrapper.h"
 #include "stagewell/Operations/UnaryOperationWrapper.h"
-#include "support/CounterSnapshot.h"
 #include "support/RecordingLogSink.h"
 #include "support/ScriptedStep.h"
 

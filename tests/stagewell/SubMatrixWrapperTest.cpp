@@ -1,8 +1,8 @@
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Operations/SubMatrix.h"
+#include "samples/CounterSnapshot.h"
 #include "stagewell/Base/Result.h"
 #include "stagewell/Models/SubMatrixWrapper.h"
-#include "support/CounterSnapshot.h"
 #include "support/PixelCompare.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
+#include "samples/CounterSnapshot.h"
 #include "stagewell/Base/Result.h"
 #include "stagewell/Models/FlowControl/SwitchWrapper.h"
-#include "support/CounterSnapshot.h"
 #include "support/ScriptedStep.h"
 
 #include <gtest/gtest.h>

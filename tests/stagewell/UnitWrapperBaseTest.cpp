@@ -1,8 +1,8 @@
 #include "lumivex/Base/Unit.h"
 #include "lumivex/Interfaces/iUnaryOperationG.h"
+#include "samples/CounterSnapshot.h"
 #include "stagewell/Base/Result.h"
 #include "stagewell/Models/UnitWrapper.h"
-#include "support/CounterSnapshot.h"
 #include "support/RecordingLogSink.h"
 
 #include <gtest/gtest.h>

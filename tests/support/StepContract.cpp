@@ -1,8 +1,8 @@
 #include "support/StepContract.h"
 
+#include "samples/CounterSnapshot.h"
 #include "stagewell/Base/Result.h"
 #include "stagewell/Base/WrapperBase.h"
-#include "support/CounterSnapshot.h"
 #include "support/RecordingLogSink.h"
 
 #include <gtest/gtest.h>
