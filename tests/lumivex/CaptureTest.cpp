@@ -3,6 +3,7 @@
 #include "lumivex/Data/ImgOpenCV.h"
 #include "samples/CounterSnapshot.h"
 #include "samples/TempDir.h"
+#include "support/PixelCompare.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+using PixelCompare::samePixels;
 
 namespace
 {
@@ -60,11 +63,6 @@ std::vector<uchar> jpegTurnedByExif(const cv::Mat& image)
     bytes.insert(bytes.end(), exif.begin(), exif.end());
     bytes.insert(bytes.end(), jpeg.begin() + 2, jpeg.end());
     return bytes;
-}
-
-bool samePixels(const cv::Mat& a, const cv::Mat& b)
-{
-    return a.size() == b.size() && a.type() == b.type() && cv::countNonZero(a.reshape(1) != b.reshape(1)) == 0;
 }
 }
 

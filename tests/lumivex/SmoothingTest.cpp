@@ -5,6 +5,7 @@
 #include "lumivex/Filters/NormalizedBlock.h"
 #include "samples/CounterSnapshot.h"
 #include "support/PixelCompare.h"
+#include "support/RandomImage.h"
 
 #include <gtest/gtest.h>
 
@@ -21,13 +22,6 @@ using PixelCompare::samePixels;
 
 namespace
 {
-cv::Mat randomImage(cv::RNG& rng, int type)
-{
-    cv::Mat m(rng.uniform(1, 30), rng.uniform(1, 30), type);
-    rng.fill(m, cv::RNG::UNIFORM, 0, 256);
-    return m;
-}
-
 // Reflection about the edge pixel, which is not repeated (OpenCV's default
 // border).
 int reflect101(int i, int n)
@@ -204,7 +198,7 @@ TEST(GaussianBlur, MatchesTheSampledBellCurveOnRandomImages)
         const int type = round % 3 == 0 ? CV_8UC3 : (round % 3 == 1 ? CV_8UC1 : CV_32FC1);
         const double sigmaX = round % 2 == 0 ? 0.0 : rng.uniform(0.5, 3.0);
         const double sigmaY = round % 2 == 0 ? 0.0 : rng.uniform(0.5, 3.0);
-        const cv::Mat input = randomImage(rng, type);
+        const cv::Mat input = RandomImage::ofRandomSize(rng, type, 30);
         GaussianBlur blur(size, sigmaX, sigmaY);
         const cv::Mat result = filtered(blur, input);
         const cv::Mat expected = naiveSeparable(input, gaussianKernel(size.width, sigmaX),
@@ -249,7 +243,7 @@ TEST_P(BoxFilters, MatchTheWindowMeanOnRandomImages)
         const cv::Point anchor = round % 2 == 0 ? cv::Point(-1, -1)
                                                 : cv::Point(rng.uniform(0, size.width), rng.uniform(0, size.height));
         const int type = round % 3 == 2 ? CV_32FC1 : CV_8UC1;
-        const cv::Mat input = randomImage(rng, type);
+        const cv::Mat input = RandomImage::ofRandomSize(rng, type, 30);
         std::unique_ptr<iUnaryOperation> filter(GetParam().make(size, anchor));
         const cv::Mat result = filtered(*filter, input);
         ASSERT_LE(largestDifference(result, naiveBox(input, size, anchor)), type == CV_32FC1 ? 1e-3 : 1.0)
@@ -268,7 +262,7 @@ TEST(MedianBlur, MatchesTheWindowMedianOnRandomImages)
     cv::RNG rng(3);
     for (int round = 0; round < 40; ++round) {
         const int side = 3 + 2 * (round % 3);
-        const cv::Mat input = randomImage(rng, round % 2 == 0 ? CV_8UC1 : CV_8UC3);
+        const cv::Mat input = RandomImage::ofRandomSize(rng, round % 2 == 0 ? CV_8UC1 : CV_8UC3, 30);
         MedianBlur median(side);
         ASSERT_TRUE(samePixels(filtered(median, input), naiveMedian(input, side))) << "side " << side;
     }

@@ -6,6 +6,7 @@
 #include "stagewell/Models/ColorModelWrapper.h"
 #include "stagewell/Models/ThresholdWrapper.h"
 #include "support/PixelCompare.h"
+#include "support/RandomImage.h"
 #include "support/RecordingLogSink.h"
 
 #include <gtest/gtest.h>
@@ -18,14 +19,6 @@
 
 namespace
 {
-cv::Mat randomImage(int rows, int cols, int type, unsigned seed)
-{
-    cv::Mat image(rows, cols, type);
-    cv::RNG rng(seed);
-    rng.fill(image, cv::RNG::UNIFORM, 0, 256);
-    return image;
-}
-
 // The plain binary threshold written out pixel by pixel.
 cv::Mat naiveBinary(const cv::Mat& grey, int threshold, int maxVal)
 {
@@ -64,7 +57,7 @@ TEST(ColorModelWrapper, IdsCountedNameAndOwnershipOfTheModel)
 TEST(ColorModelWrapper, StoresTheModelsGreyImageUnderTheOutputKey)
 {
     ColorModelWrapper step(new GrayscaleColorModel, "InputImg", "InputGS");
-    ImgOpenCV colour(randomImage(12, 16, CV_8UC3, 7));
+    ImgOpenCV colour(RandomImage::uniform(12, 16, CV_8UC3, 7));
     Result result;
     result.setToMap("InputImg", &colour);
     WrapperBase::runStep(&step, &result);
@@ -126,7 +119,7 @@ TEST(ThresholdWrapper, ThresholdsAPrivateCopyAndStoresTheSameCopyEveryRun)
     RecordingLogSink log;
     const ImgOpenCV* firstCopy = nullptr;
     for (unsigned seed = 1; seed <= 3; ++seed) {
-        const cv::Mat pixels = randomImage(9 + seed, 13, CV_8UC1, seed);
+        const cv::Mat pixels = RandomImage::uniform(9 + seed, 13, CV_8UC1, seed);
         ImgOpenCV grey(pixels);
         Result result;
         result.setToMap("InputGS", &grey);
@@ -149,7 +142,7 @@ TEST(ThresholdWrapper, ThresholdsAPrivateCopyAndStoresTheSameCopyEveryRun)
 
 TEST(ThresholdWrapper, OverrideKeysSetTheUnitsValuesOnEveryRun)
 {
-    const cv::Mat pixels = randomImage(20, 20, CV_8UC1, 11);
+    const cv::Mat pixels = RandomImage::uniform(20, 20, CV_8UC1, 11);
     ImgOpenCV grey(pixels);
     int threshold = 40;
     int maxVal = 77;
