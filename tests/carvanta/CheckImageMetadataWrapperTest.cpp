@@ -3,9 +3,9 @@
 #include "carvanta/Wrappers/CheckImageWrapper.h"
 #include "carvanta/Wrappers/MetadataProcessorWrapper.h"
 #include "lumivex/Data/ImgOpenCV.h"
-#include "samples/CounterSnapshot.h"
 #include "samples/OverlayImageMaker.h"
 #include "stagewell/Base/Result.h"
+#include "support/StepContract.h"
 
 #include <gtest/gtest.h>
 
@@ -54,13 +54,8 @@ ImgOpenCV* acceptedImage()
 
 TEST_P(BothSteps, IdCountedNamesAndOwnershipOfTheUnit)
 {
-    CounterSnapshot counts;
-    iWrapper* step = GetParam().make("InputT100");
-    EXPECT_EQ(step->getID(), GetParam().id);
-    EXPECT_EQ(counts.changes().value(GetParam().className), 1);
-    EXPECT_EQ(counts.changes().value(GetParam().unitClassName), 1);
-    delete step;
-    EXPECT_TRUE(counts.unchanged()) << counts.describeChanges();
+    StepContract::expectIdAndCountsOf([this] { return GetParam().make("InputT100"); }, GetParam().id,
+                                      GetParam().className, {GetParam().unitClassName});
 }
 
 TEST_P(BothSteps, ImageReadFailuresStopTheRunWithTheStepsId)

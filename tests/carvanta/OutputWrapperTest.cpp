@@ -4,6 +4,7 @@
 #include "carvanta/Wrappers/CompueSuccessRateWrapper.h"
 #include "carvanta/Wrappers/CreateImageOutputWrapper.h"
 #include "stagewell/Base/Result.h"
+#include "support/ContractValues.h"
 #include "support/RecordingLogSink.h"
 #include "support/StepContract.h"
 
@@ -71,21 +72,11 @@ struct OutputValues
     }
 };
 
-OutputValues& shared()
-{
-    static OutputValues values;
-    return values;
-}
-
-void publishFresh(Result& result)
-{
-    shared().reset();
-    shared().publish(result);
-}
+using Fresh = ContractValues<OutputValues>;
 
 void expectFresh()
 {
-    ImageOutput& out = shared().output;
+    ImageOutput& out = Fresh::values().output;
     EXPECT_EQ(out.getPath(), "earlier");
     expectPoint(out.getPoint1(), 1.0, 2.0, 100);
     expectPoint(out.getPoint2(), 3.0, 4.0, 100);
@@ -103,47 +94,31 @@ CreateImageOutputWrapper* secondImageOutput()
     return new CreateImageOutputWrapper("RecIn", "ImgNum", "SubPointTopLeft", "SkinPoint", "FatPoint", "MeatPoint",
                                         "OutputPoints");
 }
-
-class OutputStepContract : public testing::TestWithParam<StepContract>
-{
-};
 }
 
-TEST_P(OutputStepContract, IdAndCounts)
-{
-    GetParam().expectIdAndCounts();
-}
-
-TEST_P(OutputStepContract, RefusedRunsChangeNothing)
-{
-    GetParam().expectRefusedRuns();
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Steps, OutputStepContract,
-    testing::Values(
-        StepContract{"CreateWithoutMeat", "CreateImageOutputWrapper", "CreateImageOutputWrapper", "CreateImageOutput",
-                     {"RecIn", "ImgNum", "SubPointTopLeft", "SkinPoint", "FatPoint"}, {"OutputPoints"},
-                     firstImageOutput, publishFresh, expectFresh},
-        StepContract{"CreateWithMeat", "CreateImageOutputWrapper", "CreateImageOutputWrapper", "CreateImageOutput",
-                     {"RecIn", "ImgNum", "SubPointTopLeft", "SkinPoint", "FatPoint", "MeatPoint"}, {"OutputPoints"},
-                     secondImageOutput, publishFresh, expectFresh},
-        StepContract{"RateWithScales", "CompueSuccessRateWrapper", "CompueSuccessRateWrapper", "CompueSuccessRate",
-                     {"OutputPoints", "CannyThreshSkinFatFirst", "CannyThreshSkinFat", "MeatScaleFirst", "MeatScale"},
-                     {"OutputPoints"},
-                     [] {
-                         return new CompueSuccessRateWrapper("OutputPoints", "CannyThreshSkinFatFirst",
-                                                             "CannyThreshSkinFat", "MeatScaleFirst", "MeatScale");
-                     },
-                     publishFresh, expectFresh},
-        StepContract{"RateWithoutScales", "CompueSuccessRateWrapper", "CompueSuccessRateWrapper", "CompueSuccessRate",
-                     {"OutputPoints", "CannyThreshSkinFatFirst", "CannyThreshSkinFat"}, {"OutputPoints"},
-                     [] {
-                         return new CompueSuccessRateWrapper("OutputPoints", "CannyThreshSkinFatFirst",
-                                                             "CannyThreshSkinFat", "", "");
-                     },
-                     publishFresh, expectFresh}),
-    [](const testing::TestParamInfo<StepContract>& info) { return std::string(info.param.title); });
+STEP_CONTRACT_TESTS(
+    OutputStepContract,
+    StepContract{"CreateWithoutMeat", "CreateImageOutputWrapper", "CreateImageOutputWrapper", "CreateImageOutput",
+                 {"RecIn", "ImgNum", "SubPointTopLeft", "SkinPoint", "FatPoint"}, {"OutputPoints"},
+                 firstImageOutput, Fresh::publishFresh, expectFresh},
+    StepContract{"CreateWithMeat", "CreateImageOutputWrapper", "CreateImageOutputWrapper", "CreateImageOutput",
+                 {"RecIn", "ImgNum", "SubPointTopLeft", "SkinPoint", "FatPoint", "MeatPoint"}, {"OutputPoints"},
+                 secondImageOutput, Fresh::publishFresh, expectFresh},
+    StepContract{"RateWithScales", "CompueSuccessRateWrapper", "CompueSuccessRateWrapper", "CompueSuccessRate",
+                 {"OutputPoints", "CannyThreshSkinFatFirst", "CannyThreshSkinFat", "MeatScaleFirst", "MeatScale"},
+                 {"OutputPoints"},
+                 [] {
+                     return new CompueSuccessRateWrapper("OutputPoints", "CannyThreshSkinFatFirst",
+                                                         "CannyThreshSkinFat", "MeatScaleFirst", "MeatScale");
+                 },
+                 Fresh::publishFresh, expectFresh},
+    StepContract{"RateWithoutScales", "CompueSuccessRateWrapper", "CompueSuccessRateWrapper", "CompueSuccessRate",
+                 {"OutputPoints", "CannyThreshSkinFatFirst", "CannyThreshSkinFat"}, {"OutputPoints"},
+                 [] {
+                     return new CompueSuccessRateWrapper("OutputPoints", "CannyThreshSkinFatFirst",
+                                                         "CannyThreshSkinFat", "", "");
+                 },
+                 Fresh::publishFresh, expectFresh});
 
 namespace
 {

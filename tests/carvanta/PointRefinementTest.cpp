@@ -5,11 +5,10 @@
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Utils/ContourFinder.h"
 #include "samples/CounterSnapshot.h"
+#include "support/LogCheck.h"
 #include "support/RecordingLogSink.h"
 
 #include <gtest/gtest.h>
-
-#include <QFileInfo>
 
 #include <opencv2/imgproc.hpp>
 
@@ -263,12 +262,8 @@ TEST(EvaluatePoint, KeepsAPointWithinTenOfTheBrightestAndTracesTheDifference)
 
     const QList<LogRecord> traces = log.records();
     ASSERT_EQ(traces.size(), 2);
-    EXPECT_EQ(traces[0].level, LogLevel::Trace);
-    EXPECT_EQ(traces[0].file, QFileInfo("CoreModels\\EvaluatePoint").absoluteFilePath());
-    EXPECT_EQ(traces[0].className, "13EvaluatePoint");
-    EXPECT_EQ(traces[0].function, "evaluate");
-    EXPECT_EQ(traces[0].line, 38);
-    EXPECT_EQ(traces[0].text, "10");
+    LogCheck::expectRecord(traces[0], LogLevel::Trace, "CoreModels\\EvaluatePoint", "13EvaluatePoint", "evaluate",
+                           38, "10");
     EXPECT_EQ(traces[1].text, "11");
     EXPECT_EQ(unit.getStatus(), 0);
 }

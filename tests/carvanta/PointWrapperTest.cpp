@@ -8,6 +8,7 @@
 #include "lumivex/Data/ImgOpenCV.h"
 #include "samples/CounterSnapshot.h"
 #include "stagewell/Base/Result.h"
+#include "support/ContractValues.h"
 #include "support/PixelCompare.h"
 #include "support/RecordingLogSink.h"
 #include "support/StepContract.h"
@@ -62,62 +63,36 @@ struct PointValues
     }
 };
 
-PointValues& shared()
-{
-    static PointValues values;
-    return values;
-}
-
-void publishFresh(Result& result)
-{
-    shared().reset();
-    shared().publish(result);
-}
+using Fresh = ContractValues<PointValues>;
 
 void expectFresh()
 {
-    EXPECT_EQ(shared().skin.getPoint(), cv::Point(100, 20));
-    EXPECT_EQ(shared().fat.getPoint(), cv::Point(140, 60));
-    EXPECT_EQ(shared().meat.getPoint(), cv::Point(150, 90));
+    EXPECT_EQ(Fresh::values().skin.getPoint(), cv::Point(100, 20));
+    EXPECT_EQ(Fresh::values().fat.getPoint(), cv::Point(140, 60));
+    EXPECT_EQ(Fresh::values().meat.getPoint(), cv::Point(150, 90));
+}
 }
 
-class PointStepContract : public testing::TestWithParam<StepContract>
-{
-};
-}
-
-TEST_P(PointStepContract, IdAndCounts)
-{
-    GetParam().expectIdAndCounts();
-}
-
-TEST_P(PointStepContract, RefusedRunsChangeNothing)
-{
-    GetParam().expectRefusedRuns();
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Steps, PointStepContract,
-    testing::Values(
-        StepContract{"FindPoint", "FindPointWrapper", "FindPointWrapper", "FindFat", {"CannyOutFSkinFat"},
-                     {"FatPoint"}, [] { return new FindPointWrapper(new FindFat, "CannyOutFSkinFat", "FatPoint"); },
-                     publishFresh, expectFresh},
-        StepContract{"AlignTwoKeys", "AlignPointsWrapper", "AlignPointsWrapper", "AlignPoints",
-                     {"SkinPoint", "FatPoint"}, {}, [] { return new AlignPointsWrapper("SkinPoint", "FatPoint"); },
-                     publishFresh, expectFresh},
-        StepContract{"AlignThreeKeys", "AlignPointsWrapper", "AlignPointsWrapper", "AlignPoints",
-                     {"SkinPoint", "FatPoint", "MeatPoint"}, {},
-                     [] { return new AlignPointsWrapper("SkinPoint", "FatPoint", "MeatPoint"); }, publishFresh,
-                     expectFresh},
-        StepContract{"Enhance", "EnhancePointWrapper", "EnhancePointWrapper", "EnhancePoint",
-                     {"FatPoint", "SubMatrixG"}, {},
-                     [] { return new EnhancePointWrapper(2, "FatPoint", "SubMatrixG", false); }, publishFresh,
-                     expectFresh},
-        StepContract{"MeatPrepocesor", "MeatPrepocesorWrapper", "MeatPrepocesorWrapper", "MeatPrepocesor",
-                     {"SubMatrixG", "MeatScale"}, {"MeatPreproces"},
-                     [] { return new MeatPrepocesorWrapper("SubMatrixG", "MeatPreproces", "MeatScale"); },
-                     publishFresh, expectFresh}),
-    [](const testing::TestParamInfo<StepContract>& info) { return std::string(info.param.title); });
+STEP_CONTRACT_TESTS(
+    PointStepContract,
+    StepContract{"FindPoint", "FindPointWrapper", "FindPointWrapper", "FindFat", {"CannyOutFSkinFat"},
+                 {"FatPoint"}, [] { return new FindPointWrapper(new FindFat, "CannyOutFSkinFat", "FatPoint"); },
+                 Fresh::publishFresh, expectFresh},
+    StepContract{"AlignTwoKeys", "AlignPointsWrapper", "AlignPointsWrapper", "AlignPoints",
+                 {"SkinPoint", "FatPoint"}, {}, [] { return new AlignPointsWrapper("SkinPoint", "FatPoint"); },
+                 Fresh::publishFresh, expectFresh},
+    StepContract{"AlignThreeKeys", "AlignPointsWrapper", "AlignPointsWrapper", "AlignPoints",
+                 {"SkinPoint", "FatPoint", "MeatPoint"}, {},
+                 [] { return new AlignPointsWrapper("SkinPoint", "FatPoint", "MeatPoint"); }, Fresh::publishFresh,
+                 expectFresh},
+    StepContract{"Enhance", "EnhancePointWrapper", "EnhancePointWrapper", "EnhancePoint",
+                 {"FatPoint", "SubMatrixG"}, {},
+                 [] { return new EnhancePointWrapper(2, "FatPoint", "SubMatrixG", false); }, Fresh::publishFresh,
+                 expectFresh},
+    StepContract{"MeatPrepocesor", "MeatPrepocesorWrapper", "MeatPrepocesorWrapper", "MeatPrepocesor",
+                 {"SubMatrixG", "MeatScale"}, {"MeatPreproces"},
+                 [] { return new MeatPrepocesorWrapper("SubMatrixG", "MeatPreproces", "MeatScale"); },
+                 Fresh::publishFresh, expectFresh});
 
 TEST(FindPointWrapper, NullFinderFailsWithoutReadingTheImage)
 {

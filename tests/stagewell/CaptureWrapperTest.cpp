@@ -3,17 +3,16 @@
 #include "lumivex/Capture/FrameSource.h"
 #include "lumivex/Data/CaptureInfo.h"
 #include "lumivex/Data/ImgOpenCV.h"
-#include "samples/CounterSnapshot.h"
 #include "samples/TempDir.h"
 #include "stagewell/Base/Result.h"
 #include "stagewell/Base/TestFramework.h"
 #include "stagewell/Models/CaptureWrapper.h"
+#include "support/LogCheck.h"
 #include "support/RecordingLogSink.h"
 #include "support/ScriptedStep.h"
+#include "support/StepContract.h"
 
 #include <gtest/gtest.h>
-
-#include <QFileInfo>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -67,14 +66,9 @@ CaptureWrapper* stepOverFile(const std::string& path, QString infoKey = "")
 
 TEST(CaptureWrapper, IdCountedNameAndOwnershipOfTheSource)
 {
-    CounterSnapshot counts;
-    CaptureWrapper* step = stepOverFile("/no/such/file.png");
-    EXPECT_EQ(step->getID(), "CaptureWrapper");
     EXPECT_EQ(CaptureWrapper::getClassName(), "CaptureWrapper");
-    EXPECT_EQ(counts.changes().value("CaptureWrapper"), 1);
-    EXPECT_EQ(counts.changes().value("CaptureFromFile"), 1);
-    delete static_cast<iWrapper*>(step);
-    EXPECT_TRUE(counts.unchanged()) << counts.describeChanges();
+    StepContract::expectIdAndCountsOf([] { return stepOverFile("/no/such/file.png"); }, "CaptureWrapper",
+                                      "CaptureWrapper", {"CaptureFromFile"});
 }
 
 TEST(CaptureWrapper, StoresEachFrameUnderTheImageKeyWithoutWarning)
@@ -111,11 +105,8 @@ TEST(CaptureWrapper, InfoKeyOverAFileSourceWarnsOnEveryRunAndStoresOnlyTheFrame)
     ASSERT_EQ(warnings.size(), 2);
     ASSERT_EQ(log.records().size(), 2);
     for (const LogRecord& warning : warnings) {
-        EXPECT_EQ(warning.file, QFileInfo("Models\\CaptureWrapper").absoluteFilePath());
-        EXPECT_EQ(warning.className, "14CaptureWrapper");
-        EXPECT_EQ(warning.function, "wrapperBody");
-        EXPECT_EQ(warning.line, 57);
-        EXPECT_EQ(warning.text, "Capture info could be taken only from CaptureFromVideo unit.");
+        LogCheck::expectRecord(warning, LogLevel::Warning, "Models\\CaptureWrapper", "14CaptureWrapper", "wrapperBody",
+                               57, "Capture info could be taken only from CaptureFromVideo unit.");
     }
     delete step;
 }

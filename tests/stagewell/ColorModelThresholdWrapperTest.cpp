@@ -1,13 +1,13 @@
 #include "lumivex/ColorModels/GrayscaleColorModel.h"
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Filters/Threshold.h"
-#include "samples/CounterSnapshot.h"
 #include "stagewell/Base/Result.h"
 #include "stagewell/Models/ColorModelWrapper.h"
 #include "stagewell/Models/ThresholdWrapper.h"
 #include "support/PixelCompare.h"
 #include "support/RandomImage.h"
 #include "support/RecordingLogSink.h"
+#include "support/StepContract.h"
 
 #include <gtest/gtest.h>
 
@@ -44,14 +44,10 @@ ThresholdWrapper* thresholdStep(int threshold, int maxVal, QString thresholdKey 
 
 TEST(ColorModelWrapper, IdsCountedNameAndOwnershipOfTheModel)
 {
-    CounterSnapshot counts;
-    iWrapper* step = new ColorModelWrapper(new GrayscaleColorModel, "InputImg", "InputGS");
-    EXPECT_EQ(step->getID(), "17ColorModelWrapper");
     EXPECT_EQ(ColorModelWrapper::getClassName(), "ColorModelWrapper");
-    EXPECT_EQ(counts.changes().value("ColorModelWrapper"), 1);
-    EXPECT_EQ(counts.changes().value("GrayscaleColorModel"), 1);
-    delete step;
-    EXPECT_TRUE(counts.unchanged()) << counts.describeChanges();
+    StepContract::expectIdAndCountsOf(
+        [] { return new ColorModelWrapper(new GrayscaleColorModel, "InputImg", "InputGS"); }, "17ColorModelWrapper",
+        "ColorModelWrapper", {"GrayscaleColorModel"});
 }
 
 TEST(ColorModelWrapper, StoresTheModelsGreyImageUnderTheOutputKey)
@@ -102,15 +98,9 @@ TEST(ColorModelWrapper, FailuresCarryTheStepsEncodedId)
 
 TEST(ThresholdWrapper, IdsCountedNamesAndOwnershipOfUnitAndHandler)
 {
-    CounterSnapshot counts;
-    iWrapper* step = thresholdStep(100, 255);
-    EXPECT_EQ(step->getID(), "16ThresholdWrapper");
     EXPECT_EQ(ThresholdWrapper::getClassName(), "ThresholdWrapper");
-    EXPECT_EQ(counts.changes().value("ThresholdWrapper"), 1);
-    EXPECT_EQ(counts.changes().value("Threshold"), 1);
-    EXPECT_EQ(counts.changes().value("ImageCopyHandler"), 1);
-    delete step;
-    EXPECT_TRUE(counts.unchanged()) << counts.describeChanges();
+    StepContract::expectIdAndCountsOf([] { return thresholdStep(100, 255); }, "16ThresholdWrapper", "ThresholdWrapper",
+                                      {"Threshold", "ImageCopyHandler"});
 }
 
 TEST(ThresholdWrapper, ThresholdsAPrivateCopyAndStoresTheSameCopyEveryRun)

@@ -7,11 +7,10 @@
 #include "stagewell/Models/FlowControl/ConditionPassOnce.h"
 #include "stagewell/Models/FlowControl/ConditionResultFlag.h"
 #include "stagewell/Models/FlowControl/ConditionResultHasKey.h"
+#include "support/LogCheck.h"
 #include "support/RecordingLogSink.h"
 
 #include <gtest/gtest.h>
-
-#include <QFileInfo>
 
 #include <functional>
 #include <vector>
@@ -229,13 +228,8 @@ TEST_P(HasKeyConditions, AnswerAndTraceEveryEvaluation)
     EXPECT_EQ(condition.evaluateCondition(&result), GetParam().answer);
     EXPECT_EQ(result.getStatusFlag(), ResultStatusStopped);
     ASSERT_EQ(log.records().size(), 1);
-    const LogRecord& trace = log.records().first();
-    EXPECT_EQ(trace.level, LogLevel::Detail);
-    EXPECT_EQ(trace.file, QFileInfo("Models\\FlowControl\\ConditionResultHasKey").absoluteFilePath());
-    EXPECT_EQ(trace.className, "21ConditionResultHasKey");
-    EXPECT_EQ(trace.function, "evaluateCondition");
-    EXPECT_EQ(trace.line, 50);
-    EXPECT_EQ(trace.text, GetParam().trace);
+    LogCheck::expectRecord(log.records().first(), LogLevel::Detail, "Models\\FlowControl\\ConditionResultHasKey",
+                           "21ConditionResultHasKey", "evaluateCondition", 50, GetParam().trace);
 }
 
 INSTANTIATE_TEST_SUITE_P(

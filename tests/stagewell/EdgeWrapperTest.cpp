@@ -2,10 +2,10 @@
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Edges/Canny.h"
 #include "lumivex/Edges/iEdge.h"
-#include "samples/CounterSnapshot.h"
 #include "stagewell/Base/Result.h"
 #include "stagewell/Models/EdgeWrapper.h"
 #include "support/PixelCompare.h"
+#include "support/StepContract.h"
 
 #include <gtest/gtest.h>
 
@@ -75,14 +75,9 @@ ImgOpenCV someImage(shapes());
 
 TEST(EdgeWrapper, IdCountedNameAndOwnershipOfTheDetector)
 {
-    CounterSnapshot counts;
-    iWrapper* step = new EdgeWrapper(new Canny, false, "In", "", "", "Edges");
-    EXPECT_EQ(step->getID(), "EdgeWrapper");
     EXPECT_EQ(EdgeWrapper::getClassName(), "EdgeWrapper");
-    EXPECT_EQ(counts.changes().value("EdgeWrapper"), 1);
-    EXPECT_EQ(counts.changes().value("Canny"), 1);
-    delete step;
-    EXPECT_TRUE(counts.unchanged()) << counts.describeChanges();
+    StepContract::expectIdAndCountsOf([] { return new EdgeWrapper(new Canny, false, "In", "", "", "Edges"); },
+                                      "EdgeWrapper", "EdgeWrapper", {"Canny"});
 }
 
 TEST(EdgeWrapper, WithoutSecondImageTheSecondKeyIsNotLookedAt)

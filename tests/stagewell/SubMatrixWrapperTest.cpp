@@ -1,9 +1,9 @@
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Operations/SubMatrix.h"
-#include "samples/CounterSnapshot.h"
 #include "stagewell/Base/Result.h"
 #include "stagewell/Models/SubMatrixWrapper.h"
 #include "support/PixelCompare.h"
+#include "support/StepContract.h"
 
 #include <gtest/gtest.h>
 
@@ -129,14 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SubMatrixWrapper, IdCountedNameAndOwnershipOfTheUnit)
 {
-    CounterSnapshot counts;
-    iWrapper* step = new SubMatrixWrapper(new SubMatrix, "Img", "Rect", "Out");
-    EXPECT_EQ(step->getID(), "SubMatrixWrapper");
     EXPECT_EQ(SubMatrixWrapper::getClassName(), "SubMatrixWrapper");
-    EXPECT_EQ(counts.changes().value("SubMatrixWrapper"), 1);
-    EXPECT_EQ(counts.changes().value("SubMatrix"), 1);
-    delete step;
-    EXPECT_TRUE(counts.unchanged()) << counts.describeChanges();
+    StepContract::expectIdAndCountsOf([] { return new SubMatrixWrapper(new SubMatrix, "Img", "Rect", "Out"); },
+                                      "SubMatrixWrapper", "SubMatrixWrapper", {"SubMatrix"});
 }
 
 TEST(SubMatrixWrapper, RegionOutsideTheImageIsTheUnitsFailure)
