@@ -16,6 +16,7 @@
 #include "stagewell/Models/ColorModelWrapper.h"
 #include "stagewell/Models/CompositeWrapper.h"
 #include "stagewell/Models/ThresholdWrapper.h"
+#include "support/NamedByTitle.h"
 #include "support/PixelCompare.h"
 #include "support/RecordingLogSink.h"
 
@@ -124,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 Carvanta::Status::StatusLabelMismatch, 1234, -1},
                     OverlayCase{"WrongSize", [] { return OverlayImageMaker().size(640, 480); },
                                 Carvanta::Status::StatusWrongSize, 1234, 56}),
-    [](const testing::TestParamInfo<OverlayCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 
 TEST(CaptureToMetadataRuns, EveryRunReadsTheFileAnewIntoTheSameObjects)
 {

@@ -5,6 +5,7 @@
 #include "lumivex/Data/ImgOpenCV.h"
 #include "samples/OverlayImageMaker.h"
 #include "stagewell/Base/Result.h"
+#include "support/NamedByTitle.h"
 #include "support/StepContract.h"
 
 #include <gtest/gtest.h>
@@ -98,7 +99,7 @@ TEST_P(BothSteps, BodyEnteredWithAStatusSetReadsButStoresNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, BothSteps, testing::Values(checkCase, metadataCase),
-                         [](const testing::TestParamInfo<StepCase>& info) { return std::string(info.param.title); });
+                         NamedByTitle());
 
 namespace
 {
@@ -136,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                              Carvanta::Status::StatusWrongSize},
                     CodeCase{"NoLabel", [] { return OverlayImageMaker().label("").image(); },
                              Carvanta::Status::StatusLabelMismatch}),
-    [](const testing::TestParamInfo<CodeCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 
 TEST(CheckImageWrapper, TwoRunsStoreTheSameCodeWithTheSecondValue)
 {
@@ -192,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MetadataProcessorWrapperReads,
                          testing::Values(OverlayCase{"IdAndWeight", "123", "456", 123, 456},
                                          OverlayCase{"IdOnly", "77", "", 77, -1},
                                          OverlayCase{"ThreeParts", "1,2", "3", -1, -1}),
-                         [](const testing::TestParamInfo<OverlayCase>& info) { return std::string(info.param.title); });
+                         NamedByTitle());
 
 TEST(MetadataProcessorWrapper, EveryRunRewritesTheSameRecord)
 {

@@ -4,6 +4,7 @@
 #include "carvanta/Wrappers/WhileStartWrapper.h"
 #include "stagewell/Base/Result.h"
 #include "support/ContractValues.h"
+#include "support/NamedByTitle.h"
 #include "support/StepContract.h"
 
 #include <gtest/gtest.h>
@@ -120,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StartCase{"SkinFatNear100", 100.5, true, 22}, StartCase{"MeatNear100", 100.5, false, 100},
                     StartCase{"SkinFatNaN", std::numeric_limits<double>::quiet_NaN(), true, 22},
                     StartCase{"MeatNaN", std::numeric_limits<double>::quiet_NaN(), false, 100}),
-    [](const testing::TestParamInfo<StartCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 
 TEST(StoreFirstFindWrapper, CopiesTheValueOnceUntilAMissArmsItAgain)
 {

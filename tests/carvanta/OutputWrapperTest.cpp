@@ -5,6 +5,7 @@
 #include "carvanta/Wrappers/CreateImageOutputWrapper.h"
 #include "stagewell/Base/Result.h"
 #include "support/ContractValues.h"
+#include "support/NamedByTitle.h"
 #include "support/RecordingLogSink.h"
 #include "support/StepContract.h"
 
@@ -191,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {268.0, 292.0, 100}, "/images/second.bmp"},
         FillCase{"MeatKeyMeatMissing", 2, true, true, {150, 3}, {150, 60}, {-1, -1}, {318.0, 95.0, 100},
                  {318.0, 152.0, 100}, {-1.0, -1.0, 0}, "/images/second.bmp"}),
-    [](const testing::TestParamInfo<FillCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 
 TEST(CreateImageOutputWrapper, OtherImageNumberWarnsAndTakesTheSecondPath)
 {
@@ -303,4 +304,4 @@ INSTANTIATE_TEST_SUITE_P(
         RateCase{"OneScaleKeyEmptyAndTheOtherAbsent", 34, 34, "MeatScaleFirst", "", false, foundFat, foundMeat, 100,
                  100},
         RateCase{"OneCharacterKeysAreNotRead", 34, 34, "F", "S", false, foundFat, foundMeat, 100, 100}),
-    [](const testing::TestParamInfo<RateCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());

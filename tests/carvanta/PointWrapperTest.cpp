@@ -9,6 +9,7 @@
 #include "samples/CounterSnapshot.h"
 #include "stagewell/Base/Result.h"
 #include "support/ContractValues.h"
+#include "support/NamedByTitle.h"
 #include "support/PixelCompare.h"
 #include "support/RecordingLogSink.h"
 #include "support/StepContract.h"
@@ -202,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FindPointWrapperMapping,
     testing::Values(FinderCase{"RecordStored", 0, false, 0, false}, FinderCase{"NullStoredAsGiven", 0, true, 0, false},
                     FinderCase{"StatusOne", 1, false, 1, true}, FinderCase{"StatusTwoPassedOn", 2, false, 2, true}),
-    [](const testing::TestParamInfo<FinderCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 
 namespace
 {
@@ -260,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
         AlignCase{"NothingFound", true, {-1, -1}, cv::Point(-1, -1), {100, 20}, {-1, -1}},
         AlignCase{"TwoKeysWithoutMeatInTheResult", false, {140, 60}, std::nullopt, {140, 20}, {140, 60}},
         AlignCase{"TwoKeysIgnoreAPublishedMeat", false, {140, 60}, cv::Point(150, 90), {140, 20}, {140, 60}}),
-    [](const testing::TestParamInfo<AlignCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 
 namespace
 {
@@ -306,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EnhanceCase{"MoveToTopWithFlag", 3, true, {144, 60}, {142, 40}},
                     EnhanceCase{"OtherModeStays", 5, true, {144, 60}, {144, 60}},
                     EnhanceCase{"MissingPointStays", 2, true, {-1, -1}, {-1, -1}}),
-    [](const testing::TestParamInfo<EnhanceCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 
 namespace
 {

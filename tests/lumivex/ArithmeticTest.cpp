@@ -7,6 +7,7 @@
 #include "lumivex/Operations/Subtract.h"
 #include "samples/CounterSnapshot.h"
 #include "support/ElementAccess.h"
+#include "support/NamedByTitle.h"
 #include "support/RandomImage.h"
 
 #include <gtest/gtest.h>
@@ -144,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReferenceCase{"MultiplyToFloat",
                       [](Units& u, ImgOpenCV* a, ImgOpenCV* b) { return u.floatProduct.multiplyImages(a, b); },
                       [](double a, double b) { return a * b; }, floatDepth, 0.0, true, 0.0}),
-    [](const testing::TestParamInfo<ReferenceCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 
 struct KnownCase
 {
@@ -211,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
         KnownCase{"DivideFloatsByZeroGivesZeroNotInfinity",
                   [](Units& u, ImgOpenCV* a, ImgOpenCV* b) { return u.divide.calculate(a, b); },
                   floats({1, -1, 0}), floats({0, -0.0f, 0}), floats({0, 0, 0})}),
-    [](const testing::TestParamInfo<KnownCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 
 // Inputs for the checks: 3 rows, 4 columns unless said.
 struct Inputs
@@ -384,7 +385,7 @@ INSTANTIATE_TEST_SUITE_P(
                         return outcome(u, u.calculate(&in.grey, &in.grey16));
                     },
                     ""}),
-    [](const testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 
 struct LifecycleCase
 {
@@ -457,5 +458,5 @@ INSTANTIATE_TEST_SUITE_P(
                     LifecycleCase{"Add", [] { return new Add(0.5, 0.5); }, "Add", true, 4, 5},
                     LifecycleCase{"Divide", [] { return new Divide; }, "Divide", true, 3, 4},
                     LifecycleCase{"Multiply", [] { return new Multiply(1.0, -1); }, "Multiply", true, 12, 16}),
-    [](const testing::TestParamInfo<LifecycleCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 }

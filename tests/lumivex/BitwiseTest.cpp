@@ -2,6 +2,7 @@
 #include "lumivex/Operations/BitwiseNot.h"
 #include "lumivex/Operations/BitwiseOperation.h"
 #include "samples/CounterSnapshot.h"
+#include "support/NamedByTitle.h"
 #include "support/RandomImage.h"
 
 #include <gtest/gtest.h>
@@ -213,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](Inputs& in) { return std::vector<ImgOpenCV*>{&in.grey, &in.grey, &in.grey16}; }, 1,
                     "inputImage[2] type count does not match(inputImage[2] has type 2and inputImage[0] has type 0)"},
         MessageCase{"TwoDigitIndex", thirteenWithTheLastNull, 0, "inputImage[12] is NULL"}),
-    [](const testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 }
 
 TEST(BitwiseOperation, TheCountTestOverwritesAnEarlierMessageWhileOtherChecksKeepIt)

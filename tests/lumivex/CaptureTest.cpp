@@ -3,6 +3,7 @@
 #include "lumivex/Data/ImgOpenCV.h"
 #include "samples/CounterSnapshot.h"
 #include "samples/TempDir.h"
+#include "support/NamedByTitle.h"
 #include "support/PixelCompare.h"
 
 #include <gtest/gtest.h>
@@ -196,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                            return d.file("huge.ppm");
                        }},
         UnreadableCase{"Directory", [](const TempDir& d) { return d.path(); }}),
-    [](const testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 
 TEST(CaptureFromFile, GreyAndFourChannelFilesComeBackAsThreeChannelColour)
 {

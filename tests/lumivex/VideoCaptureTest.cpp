@@ -3,6 +3,7 @@
 #include "lumivex/Data/ImgOpenCV.h"
 #include "samples/CounterSnapshot.h"
 #include "samples/TempDir.h"
+#include "support/NamedByTitle.h"
 #include "support/SampleData.h"
 
 #include <gtest/gtest.h>
@@ -202,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Cannot set fps or resolution 640x480", "Cannot set resolution 640x480"},
         FailureCase{"AbsentCameraRefusesOddWidth", absentCamera, true, 30, 642, 480,
                     "Cannot set fps or resolution 642x480", "Cannot set resolution 642x480"}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 
 namespace
 {

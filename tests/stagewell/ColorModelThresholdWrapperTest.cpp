@@ -4,6 +4,7 @@
 #include "stagewell/Base/Result.h"
 #include "stagewell/Models/ColorModelWrapper.h"
 #include "stagewell/Models/ThresholdWrapper.h"
+#include "support/NamedByTitle.h"
 #include "support/PixelCompare.h"
 #include "support/RandomImage.h"
 #include "support/RecordingLogSink.h"
@@ -203,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "I/O Error from 16ThresholdWrapper: MaxVal is NULL - Additional error info: key missing"},
         ReadCase{"LastFailingReadNamed", [](Result& r) { r.setToMap("Thresh", &someInt); }, "Thresh", "MaxVal",
                  "I/O Error from 16ThresholdWrapper: MaxVal is NULL - Additional error info: key missing"}),
-    [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 
 TEST(ThresholdWrapper, UnitFailureIsMappedAndStaysForLaterRuns)
 {

@@ -8,6 +8,7 @@
 #include "stagewell/Models/FlowControl/ConditionResultFlag.h"
 #include "stagewell/Models/FlowControl/ConditionResultHasKey.h"
 #include "support/LogCheck.h"
+#include "support/NamedByTitle.h"
 #include "support/RecordingLogSink.h"
 
 #include <gtest/gtest.h>
@@ -112,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                   ConditionIsFrame::AfterFrame,
                   {{9, false}, {resetHere, false}, {11, true}}},
         FrameCase{"UnknownKindNeverHolds", 10, 7, {{0, false}, {11, false}, {1000, false}}}),
-    [](const testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 }
 
 TEST(ConditionIsFrame, WithoutFrameInformationFailsTheRunAndIsFalse)
@@ -187,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Condition NULL data pointer on key k"},
         FlagCase{"EmptyKeyIsRefusedBeforeAnyRead", [](Result& r) { r.setToMap("", &storedTrue); }, "", true, false,
                  1, "Error from ConditionByVariableG: Variable name must not be an empty string."}),
-    [](const testing::TestParamInfo<FlagCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 }
 
 TEST(ConditionByVariableG, HostsCanCompareValuesOfTheirOwnType)
@@ -242,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
         HasKeyCase{"DontHaveAndAbsent", [](Result&) {}, false, true, "Condition dont have key k result:  TRUE"},
         HasKeyCase{"DontHaveButPresent", [](Result& r) { r.setToMap("k", &present); }, false, false,
                    "Condition dont have key k result:  FALSE"}),
-    [](const testing::TestParamInfo<HasKeyCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 
 struct CountedCase
 {
@@ -278,5 +279,5 @@ INSTANTIATE_TEST_SUITE_P(
                                 "ConditionResultFlag"},
                     CountedCase{"HasKey", [] { return new ConditionResultHasKey("k", true); },
                                 "ConditionResultHasKey"}),
-    [](const testing::TestParamInfo<CountedCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 }

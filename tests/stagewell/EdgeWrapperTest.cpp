@@ -4,6 +4,7 @@
 #include "lumivex/Edges/iEdge.h"
 #include "stagewell/Base/Result.h"
 #include "stagewell/Models/EdgeWrapper.h"
+#include "support/NamedByTitle.h"
 #include "support/PixelCompare.h"
 #include "support/StepContract.h"
 
@@ -218,4 +219,4 @@ INSTANTIATE_TEST_SUITE_P(
         MappingCase{"NullWithStatusTwoStops", 2, false, 2, "Error from EdgeWrapper - Additional error info: "
                                                            "12ScriptedEdge: scripted"},
         MappingCase{"NullWithStatusZeroLeavesFlagZero", 0, false, 0, "Error from EdgeWrapper"}),
-    [](const testing::TestParamInfo<MappingCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());

@@ -17,6 +17,7 @@
 #include "stagewell/Operations/TernaryOperationWrapper.h"
 #include "stagewell/Operations/UnaryOperationWrapper.h"
 #include "stagewell/Operations/UnaryOperationWrapperG.h"
+#include "support/NamedByTitle.h"
 #include "support/RecordingLogSink.h"
 
 #include <gtest/gtest.h>
@@ -367,7 +368,7 @@ INSTANTIATE_TEST_SUITE_P(
         MissingCase{"TernaryImageStep", [] { return new TernaryOperationWrapper(nullptr, "", "", "", ""); },
                     "Error from 23TernaryOperationWrapper - Additional error info: Null pointer argument. Arithemtic "
                     "operation can not be null."}),
-    [](const testing::TestParamInfo<MissingCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 
 struct InstanceCase
 {
@@ -445,7 +446,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                             "i3", "o");
                      },
                      "23TernaryOperationWrapper", "TernaryOperationWrapper"}),
-    [](const testing::TestParamInfo<InstanceCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 }
 
 TEST(GenericSteps, AnEmptyInputKeyIsReportedWithAnEmptyKeyName)

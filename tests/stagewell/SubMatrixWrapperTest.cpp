@@ -2,6 +2,7 @@
 #include "lumivex/Operations/SubMatrix.h"
 #include "stagewell/Base/Result.h"
 #include "stagewell/Models/SubMatrixWrapper.h"
+#include "support/NamedByTitle.h"
 #include "support/PixelCompare.h"
 #include "support/StepContract.h"
 
@@ -125,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"ImageAndCornerMissingNameTheLast", [] { return new SubMatrixWrapper(new SubMatrix); }, "", "", "",
                 "InputRightBottom", "SubMatrixOutput", failed,
                 "I/O Error from SubMatrixWrapper: InputTopLeft is NULL - Additional error info: key missing"}),
-    [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 
 TEST(SubMatrixWrapper, IdCountedNameAndOwnershipOfTheUnit)
 {

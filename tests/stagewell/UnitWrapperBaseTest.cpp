@@ -3,6 +3,7 @@
 #include "samples/CounterSnapshot.h"
 #include "stagewell/Base/Result.h"
 #include "stagewell/Models/UnitWrapper.h"
+#include "support/NamedByTitle.h"
 #include "support/RecordingLogSink.h"
 
 #include <gtest/gtest.h>
@@ -144,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                       u.nullResult = true;
                   },
                   "", 0, "", 1, true}),
-    [](const testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 
 TEST(CommonShape, OptionalInputReachesTheUnit)
 {
