@@ -19,6 +19,7 @@
 #include "support/NamedByTitle.h"
 #include "support/PixelCompare.h"
 #include "support/RecordingLogSink.h"
+#include "support/StoredImage.h"
 
 #include <gtest/gtest.h>
 
@@ -52,11 +53,6 @@ CaptureWrapper* captureOfFile(const std::string& path)
     return new CaptureWrapper(new CaptureFromFile(QString::fromStdString(path)), "InputImg", "");
 }
 
-const cv::Mat& pixelsAt(Result& result, const char* key)
-{
-    return *static_cast<ImgOpenCV*>(result.getFromMap(key))->getDataConst();
-}
-
 // Every key of one successful run, checked against the overlay it came from.
 void expectEveryKey(Result& result, const cv::Mat& overlay, int statusCode, int id, int weight)
 {
@@ -67,11 +63,11 @@ void expectEveryKey(Result& result, const cv::Mat& overlay, int statusCode, int 
     }
     cv::Mat colour;
     cv::cvtColor(overlay, colour, cv::COLOR_GRAY2BGR);
-    EXPECT_TRUE(PixelCompare::samePixels(pixelsAt(result, "InputImg"), colour));
-    EXPECT_TRUE(PixelCompare::samePixels(pixelsAt(result, "InputGS"), overlay));
+    EXPECT_TRUE(PixelCompare::samePixels(StoredImage::pixels(result, "InputImg"), colour));
+    EXPECT_TRUE(PixelCompare::samePixels(StoredImage::pixels(result, "InputGS"), overlay));
     // The overlay is 0 and 255 only, so both thresholds give it back.
-    EXPECT_TRUE(PixelCompare::samePixels(pixelsAt(result, "InputT100"), overlay));
-    EXPECT_TRUE(PixelCompare::samePixels(pixelsAt(result, "InputT120"), overlay));
+    EXPECT_TRUE(PixelCompare::samePixels(StoredImage::pixels(result, "InputT100"), overlay));
+    EXPECT_TRUE(PixelCompare::samePixels(StoredImage::pixels(result, "InputT120"), overlay));
     EXPECT_EQ(*static_cast<int*>(result.getFromMap("StatusCode")), statusCode);
     const Metadata* metadata = static_cast<Metadata*>(result.getFromMap("Metadata"));
     EXPECT_EQ(metadata->id, id);

@@ -4,9 +4,12 @@
 #include "carvanta/CoreModels/RecognitionInput.h"
 #include "samples/CounterSnapshot.h"
 #include "support/LogCheck.h"
+#include "support/PointCheck.h"
 #include "support/RecordingLogSink.h"
 
 #include <gtest/gtest.h>
+
+using PointCheck::expectPoint;
 
 namespace
 {
@@ -16,13 +19,6 @@ RecognitionInput twoFiles()
     input.setPath1("C:/images/first.bmp");
     input.setPath2("C:/images/second.bmp");
     return input;
-}
-
-void expectPoint(const RecognizedPoint& p, double x, double y, int confidence)
-{
-    EXPECT_EQ(p.x, x);
-    EXPECT_EQ(p.y, y);
-    EXPECT_EQ(p.confidence, confidence);
 }
 
 const QString mismatchText = "CreateImageOutput::fillOutput(RecognitionInput *inputData, int imgNum, cv::Point skin, "

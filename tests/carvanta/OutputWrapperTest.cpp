@@ -6,6 +6,7 @@
 #include "stagewell/Base/Result.h"
 #include "support/ContractValues.h"
 #include "support/NamedByTitle.h"
+#include "support/PointCheck.h"
 #include "support/RecordingLogSink.h"
 #include "support/StepContract.h"
 
@@ -14,15 +15,10 @@
 #include <memory>
 #include <string>
 
+using PointCheck::expectPoint;
+
 namespace
 {
-void expectPoint(const RecognizedPoint& p, double x, double y, int confidence)
-{
-    EXPECT_EQ(p.x, x);
-    EXPECT_EQ(p.y, y);
-    EXPECT_EQ(p.confidence, confidence);
-}
-
 // Everything the output steps read, as the pipeline publishes it. The
 // record is filled so that a refused run that wrote into it would show.
 struct OutputValues

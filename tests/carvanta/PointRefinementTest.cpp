@@ -3,8 +3,8 @@
 #include "carvanta/CoreModels/EvaluatePoint.h"
 #include "carvanta/CoreModels/FindPointData.h"
 #include "lumivex/Data/ImgOpenCV.h"
-#include "lumivex/Utils/ContourFinder.h"
 #include "samples/CounterSnapshot.h"
+#include "support/BinaryImage.h"
 #include "support/LogCheck.h"
 #include "support/RecordingLogSink.h"
 
@@ -15,6 +15,8 @@
 #include <memory>
 #include <ostream>
 #include <vector>
+
+using BinaryImage::outlineOf;
 
 namespace
 {
@@ -44,11 +46,6 @@ ImgOpenCV greyImage(int rows, int cols, int grey = 0)
 // Columns 10..90; the top runs along row 40 to column 30, falls to row 60
 // at column 50 and stays there.
 const Contour step = {{10, 40}, {30, 40}, {50, 60}, {90, 60}, {90, 100}, {10, 100}};
-
-Contour outlineOf(const cv::Mat& image)
-{
-    return ContourFinder().getLargestContour(image.clone(), cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
-}
 
 // Columns 10..109 under top(x) = 20 + (x - 40)^2 / 117: the deepest point of
 // the top edge without its outer tenth is (99, 49).

@@ -8,10 +8,9 @@
 #include "samples/LayeredImageMaker.h"
 #include "samples/OverlayImageMaker.h"
 #include "samples/TempDir.h"
+#include "support/Utf16Path.h"
 
 #include <gtest/gtest.h>
-
-#include <QString>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -33,6 +32,9 @@ size_t fillRecordFromC11(RecognizeResult* record);
 void recognizeFromC99(const unsigned short* path1, const unsigned short* path2, RecognizeResult* result);
 void recognizeFromC11(const unsigned short* path1, const unsigned short* path2, RecognizeResult* result);
 }
+
+using Utf16Path::codeUnits;
+using Utf16Path::utf16;
 
 namespace
 {
@@ -155,16 +157,6 @@ void expectRecord(const Bytes& actual, const Bytes& expected)
         EXPECT_EQ(std::memcmp(actual.data() + field.offset, expected.data() + field.offset, field.width()), 0)
             << field.name << ": " << fieldValue(actual, field) << ", expected " << fieldValue(expected, field);
     }
-}
-
-std::u16string utf16(const std::string& path)
-{
-    return QString::fromStdString(path).toStdU16String();
-}
-
-const unsigned short* codeUnits(const std::u16string& text)
-{
-    return reinterpret_cast<const unsigned short*>(text.c_str());
 }
 
 using RecognizeCall = std::function<void(const unsigned short*, const unsigned short*, RecognizeResult*)>;

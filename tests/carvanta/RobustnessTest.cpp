@@ -9,6 +9,7 @@
 #include "samples/LayeredImageMaker.h"
 #include "samples/OverlayImageMaker.h"
 #include "samples/TempDir.h"
+#include "support/Utf16Path.h"
 
 #include <gtest/gtest.h>
 
@@ -25,20 +26,13 @@
 #include <string>
 #include <vector>
 
+using Utf16Path::codeUnits;
+using Utf16Path::utf16;
+
 namespace
 {
 // What the host put into its record before the call.
 const unsigned char hostByte = 0x5A;
-
-std::u16string utf16(const std::string& path)
-{
-    return QString::fromStdString(path).toStdU16String();
-}
-
-const unsigned short* codeUnits(const std::u16string& text)
-{
-    return reinterpret_cast<const unsigned short*>(text.c_str());
-}
 
 RecognizeResult hostRecord()
 {

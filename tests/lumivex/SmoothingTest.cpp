@@ -4,6 +4,7 @@
 #include "lumivex/Filters/MedianBlur.h"
 #include "lumivex/Filters/NormalizedBlock.h"
 #include "samples/CounterSnapshot.h"
+#include "support/InPlace.h"
 #include "support/PixelCompare.h"
 #include "support/RandomImage.h"
 
@@ -17,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+using InPlace::filtered;
 using PixelCompare::largestDifference;
 using PixelCompare::samePixels;
 
@@ -130,14 +132,6 @@ cv::Mat naiveMedian(const cv::Mat& src, int side)
         }
     }
     return result;
-}
-
-cv::Mat filtered(iUnaryOperation& filter, const cv::Mat& input)
-{
-    ImgOpenCV image(input);
-    filter.calculate(&image);
-    EXPECT_EQ(filter.getUnit()->getStatus(), 0) << filter.getUnit()->getStatusMessage().toStdString();
-    return *image.getData();
 }
 }
 

@@ -5,6 +5,7 @@
 #include "support/NamedByTitle.h"
 #include "support/PixelCompare.h"
 #include "support/StepContract.h"
+#include "support/StoredImage.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,5 @@ TEST(SubMatrixWrapper, EveryRunStoresTheUnitsSameImageWithTheNewRegion)
     WrapperBase::runStep(&step, &result);
     ASSERT_EQ(result.getStatusFlag(), 0);
     EXPECT_EQ(result.getFromMap("Out"), first);
-    EXPECT_TRUE(PixelCompare::samePixels(*values.image.getDataConst(),
-                                         *static_cast<ImgOpenCV*>(result.getFromMap("Out"))->getDataConst()));
+    EXPECT_TRUE(PixelCompare::samePixels(*values.image.getDataConst(), StoredImage::pixels(result, "Out")));
 }
