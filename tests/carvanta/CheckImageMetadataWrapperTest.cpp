@@ -51,6 +51,15 @@ ImgOpenCV* acceptedImage()
     static ImgOpenCV accepted(OverlayImageMaker().image());
     return &accepted;
 }
+
+// One run of the step on the image under `key`, which must not fail.
+void expectCleanRun(iWrapper& step, const char* key, ImgOpenCV& image, Result& result)
+{
+    result.setToMap(key, &image);
+    WrapperBase::runStep(&step, &result);
+    EXPECT_EQ(result.getStatusFlag(), 0);
+    EXPECT_EQ(result.getStatusMsg(), "");
+}
 }
 
 TEST_P(BothSteps, IdCountedNamesAndOwnershipOfTheUnit)
@@ -122,10 +131,7 @@ TEST_P(CheckImageWrapperCodes, RejectedImageIsStoredNotFailed)
     ImgOpenCV image(GetParam().image());
     CheckImageWrapper step("InputT100", "StatusCode");
     Result result;
-    result.setToMap("InputT100", &image);
-    WrapperBase::runStep(&step, &result);
-    EXPECT_EQ(result.getStatusFlag(), 0);
-    EXPECT_EQ(result.getStatusMsg(), "");
+    expectCleanRun(step, "InputT100", image, result);
     ASSERT_FALSE(result.isNull("StatusCode"));
     EXPECT_EQ(*static_cast<int*>(result.getFromMap("StatusCode")), GetParam().code);
 }
@@ -179,10 +185,7 @@ TEST_P(MetadataProcessorWrapperReads, StoresTheUnitsRecord)
     ImgOpenCV image(OverlayImageMaker().identifier(GetParam().identifier).weight(GetParam().weight).image());
     MetadataProcessorWrapper step("InputT120", "Metadata");
     Result result;
-    result.setToMap("InputT120", &image);
-    WrapperBase::runStep(&step, &result);
-    EXPECT_EQ(result.getStatusFlag(), 0);
-    EXPECT_EQ(result.getStatusMsg(), "");
+    expectCleanRun(step, "InputT120", image, result);
     const Metadata* record = static_cast<Metadata*>(result.getFromMap("Metadata"));
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->id, GetParam().id);

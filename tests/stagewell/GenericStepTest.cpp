@@ -9,7 +9,6 @@
 #include "lumivex/Operations/BitwiseNot.h"
 #include "lumivex/Operations/BitwiseOperation.h"
 #include "lumivex/Operations/Subtract.h"
-#include "samples/CounterSnapshot.h"
 #include "stagewell/Base/Result.h"
 #include "stagewell/Operations/BinaryOperationWrapper.h"
 #include "stagewell/Operations/BinaryOperationWrapperG.h"
@@ -19,6 +18,7 @@
 #include "stagewell/Operations/UnaryOperationWrapperG.h"
 #include "support/NamedByTitle.h"
 #include "support/RecordingLogSink.h"
+#include "support/StepContract.h"
 
 #include <gtest/gtest.h>
 
@@ -386,12 +386,7 @@ class GenericStepInstances : public testing::TestWithParam<InstanceCase>
 
 TEST_P(GenericStepInstances, CarryTheirEncodedTypeNameAndAreCountedUnderTheCutCompilerText)
 {
-    CounterSnapshot snapshot;
-    iWrapper* step = GetParam().make();
-    EXPECT_EQ(step->getID(), GetParam().id);
-    EXPECT_EQ(snapshot.changes().value(GetParam().counted), 1) << snapshot.describeChanges();
-    delete step;
-    EXPECT_TRUE(snapshot.unchanged()) << snapshot.describeChanges();
+    StepContract::expectIdAndCountsOf(GetParam().make, GetParam().id, GetParam().counted, {});
 }
 
 INSTANTIATE_TEST_SUITE_P(
