@@ -5,10 +5,9 @@
 #include "samples/TempDir.h"
 #include "support/NamedByTitle.h"
 #include "support/SampleData.h"
+#include "support/VideoFile.h"
 
 #include <gtest/gtest.h>
-
-#include <QFileInfo>
 
 #include <opencv2/core.hpp>
 #include <opencv2/videoio.hpp>
@@ -31,11 +30,7 @@ cv::Scalar colourOf(int k)
 std::string writeVideo(const TempDir& dir)
 {
     const std::string path = dir.file("made.avi");
-    cv::VideoWriter writer(path, cv::VideoWriter::fourcc('M', 'J', 'P', 'G'), 10, cv::Size(64, 48), true);
-    EXPECT_TRUE(writer.isOpened());
-    for (int k = 0; k < frameCount; ++k) {
-        writer.write(cv::Mat(48, 64, CV_8UC3, colourOf(k)));
-    }
+    EXPECT_TRUE(VideoFile::writeMjpg(path, cv::Size(64, 48), frameCount, colourOf));
     return path;
 }
 
@@ -215,8 +210,8 @@ QString sampleVideo(const char* name)
 
 TEST(CaptureFromVideo, RealVideoIsReadToItsEnd)
 {
+    ASSERT_TRUE(SampleData::present("vtest.avi"));
     const QString path = sampleVideo("vtest.avi");
-    ASSERT_TRUE(QFileInfo::exists(path)) << path.toStdString() << " is missing: run scripts/fetch-sample-data";
     CaptureFromVideo source(path, false, 0, 0, 0);
     expectInfo(source.getInfo(), 10, 0, 768, 576);
     const int expectedFrames = static_cast<int>(cv::VideoCapture(path.toStdString()).get(cv::CAP_PROP_FRAME_COUNT));
@@ -238,8 +233,8 @@ TEST(CaptureFromVideo, RealVideoIsReadToItsEnd)
 
 TEST(CaptureFromVideo, FractionalRateIsTruncated)
 {
+    ASSERT_TRUE(SampleData::present("Megamind.avi"));
     const QString path = sampleVideo("Megamind.avi");
-    ASSERT_TRUE(QFileInfo::exists(path)) << path.toStdString() << " is missing: run scripts/fetch-sample-data";
     CaptureFromVideo source(path, false, 0, 0, 0);
     ASSERT_NE(source.getFrame(), nullptr);
     expectInfo(source.getInfo(), 23, 1, 720, 528); // 23.976 frames per second

@@ -11,12 +11,12 @@
 #include "support/RecordingLogSink.h"
 #include "support/ScriptedStep.h"
 #include "support/StepContract.h"
+#include "support/VideoFile.h"
 
 #include <gtest/gtest.h>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
-#include <opencv2/videoio.hpp>
 
 #include <string>
 
@@ -50,11 +50,7 @@ std::string writePicture(const TempDir& dir)
 std::string writeVideo(const TempDir& dir, int frames)
 {
     const std::string path = dir.file("clip.avi");
-    cv::VideoWriter writer(path, cv::VideoWriter::fourcc('M', 'J', 'P', 'G'), 10, cv::Size(32, 24), true);
-    EXPECT_TRUE(writer.isOpened());
-    for (int k = 0; k < frames; ++k) {
-        writer.write(cv::Mat(24, 32, CV_8UC3, cv::Scalar(k * 50, 0, 0)));
-    }
+    EXPECT_TRUE(VideoFile::writeMjpg(path, cv::Size(32, 24), frames, [](int k) { return cv::Scalar(k * 50, 0, 0); }));
     return path;
 }
 
