@@ -5,9 +5,11 @@
 #include "lumivex/Drawing/ImgDraw.h"
 #include "lumivex/Drawing/Line.h"
 #include "lumivex/Drawing/Rectangle.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
+#include "support/NamedByTitle.h"
 #include "support/PixelCompare.h"
 #include "support/QtMessageRecorder.h"
+#include "support/RandomImage.h"
 
 #include <gtest/gtest.h>
 
@@ -41,12 +43,10 @@ struct Drawn
     std::string message() const { return unit.getStatusMessage().toStdString(); }
 };
 
+// Values from 1 up, so that a pasted picture shows on the black image.
 cv::Mat randomPicture(int rows, int cols, int type)
 {
-    cv::Mat m(rows, cols, type);
-    cv::RNG rng(rows * 1000 + cols);
-    rng.fill(m, cv::RNG::UNIFORM, 1, 256);
-    return m;
+    return RandomImage::uniform(rows, cols, type, rows * 1000 + cols, 1, 256);
 }
 
 struct LineCase
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "Line second point vertical axis (600) coords out of range (0 - 600)"},
                     LineCase{"SecondYNegative", {5, 5}, {5, -1},
                              "Line second point vertical axis (-1) coords out of range (0 - 600)"}),
-    [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 
 TEST(Line, BetweenTheOutermostPixelsIsDrawn)
 {
@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CircleCase{"AbsoluteHalvesUp", {10.5, 2.5}, false, {11, 3}},
                     CircleCase{"AbsoluteNegativeHalfAway", {-2.5, 0}, false, {-3, 0}},
                     CircleCase{"FarOutsideIsClipped", {1e12, -1e12}, false, {INT_MAX, INT_MIN}}),
-    [](const testing::TestParamInfo<CircleCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 
 TEST(Ellipse, IsDrawnInItsBoxAndNothingIsReported)
 {
@@ -229,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
                       return new ImgDraw(&picture, cv::Rect(0, 0, 2, 2));
                   },
                   "ImgDraw"}),
-    [](const testing::TestParamInfo<ModelCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 
 namespace
 {
@@ -281,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
                         return new ImgDraw(&picture, cv::Rect(10, 10, 0, 5));
                     },
                     "ImgDraw::draw"}),
-    [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 
 namespace
 {
@@ -321,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "ImgDraw bottom right vertical axis (600) coords out of range (0 - 600)"},
                     AreaCase{"FarEdgePastTheIntRangeIsNotWrapped", {10, 0, INT_MAX, 10},
                              "ImgDraw bottom right horizontal axis (2147483657) coords out of range (0 - 800)"}),
-    [](const testing::TestParamInfo<AreaCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 
 TEST(ImgDraw, PastesAResizedCopyOfThePictureIntoTheArea)
 {
@@ -383,7 +383,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "input image type count does not match(input image has type 16and comparingImg "
                                  "has type 18)"},
                     MismatchCase{"EmptyPicture", cv::Mat(), "input image has zero cols"}),
-    [](const testing::TestParamInfo<MismatchCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 
 TEST(ImgDraw, PastesNothingForAReporterThatFailedBefore)
 {

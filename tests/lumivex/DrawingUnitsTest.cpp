@@ -4,8 +4,9 @@
 #include "lumivex/Drawing/Img2ImgDrawConverter.h"
 #include "lumivex/Drawing/Line.h"
 #include "lumivex/Drawing/Rectangle.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
 #include "support/PixelCompare.h"
+#include "support/RandomImage.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +35,7 @@ cv::Mat withLine(cv::Mat image, cv::Point a, cv::Point b)
 // The same pixels at every call.
 cv::Mat picture()
 {
-    cv::Mat m(6, 4, CV_8UC3);
-    cv::RNG(6).fill(m, cv::RNG::UNIFORM, 0, 256);
-    return m;
+    return RandomImage::uniform(6, 4, CV_8UC3, 6);
 }
 }
 

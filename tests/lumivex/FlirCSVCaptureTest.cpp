@@ -1,9 +1,10 @@
 #include "lumivex/Capture/CaptureFromFlirCSV.h"
 #include "lumivex/Capture/ImageRead.h"
 #include "lumivex/Data/ImgOpenCV.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
+#include "samples/TempDir.h"
+#include "support/NamedByTitle.h"
 #include "support/PixelCompare.h"
-#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -177,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
         FramingCase{"NegativeWidthIsRefused", "1\n", -3, 1, {error, end}},
         FramingCase{"ZeroHeightNeverReads", "10;20\n", 2, 0, {error}},
         FramingCase{"NegativeHeightNeverReads", "10;20\n", 2, -1, {error}}),
-    [](const testing::TestParamInfo<FramingCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 
 namespace
 {
@@ -325,6 +326,4 @@ INSTANTIATE_TEST_SUITE_P(Paths, UnopenableCsv,
                                                             EXPECT_EQ(::mkfifo(p.c_str(), 0600), 0);
                                                             return p;
                                                         }}),
-                         [](const testing::TestParamInfo<UnopenableCase>& info) {
-                             return std::string(info.param.title);
-                         });
+                         NamedByTitle());

@@ -1,7 +1,8 @@
 #include "lumivex/Capture/CaptureFilesFromFolder.h"
 #include "lumivex/Data/ImgOpenCV.h"
+#include "samples/TempDir.h"
+#include "support/NamedByTitle.h"
 #include "support/PixelCompare.h"
-#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -135,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StartCase{"CaseMustMatch", "B.png", {10, 20, 30}},
                     StartCase{"ADirectoryIsNotStripped", "./b.png", {10, 20, 30}},
                     StartCase{"UnknownNameStartsAtTheFirst", "z.png", {10, 20, 30}}),
-    [](const testing::TestParamInfo<StartCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 
 TEST(CaptureFilesFromFolder, FillFrameFirstIgnoresTheStartFileAndGetFrameGoesOn)
 {

@@ -1,5 +1,8 @@
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Features/LineEndDetector.h"
+#include "support/NamedByTitle.h"
+#include "support/RandomImage.h"
+#include "support/VectorItems.h"
 
 #include <gtest/gtest.h>
 
@@ -27,20 +30,12 @@ cv::Mat drawn(std::initializer_list<const char*> rows)
     return m;
 }
 
-std::vector<cv::Point> listed(const Vector<cv::Point>* points)
-{
-    std::vector<cv::Point> out;
-    for (std::size_t i = 0; i < points->size(); ++i) {
-        out.push_back(points->at(i));
-    }
-    return out;
-}
 
 std::vector<cv::Point> endsOf(const cv::Mat& image, unsigned char threshold = 100)
 {
     LineEndDetector detector(threshold);
     ImgOpenCV input(image);
-    return listed(detector.detect(&input));
+    return VectorItems::of(*detector.detect(&input));
 }
 
 // The definition read literally, with bounds tests in place of the frame:
@@ -109,14 +104,13 @@ INSTANTIATE_TEST_SUITE_P(
                     EndsCase{"EqualToTheThresholdIsBackground", drawn({"#=#"}), {}},
                     EndsCase{"ScanOrderRowsThenColumns", drawn({"...#", "...#", "#...", "#..."}),
                              {{3, 0}, {3, 1}, {0, 2}, {0, 3}}}),
-    [](const testing::TestParamInfo<EndsCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 
-TEST(LineEndDetector, AgreesWithTheDefinitionOnRandomSparseImages)
+TEST(LineEndDetector, AgreesWithTheDefinitionOnRandomImages)
 {
     cv::RNG rng(16);
     for (int i = 0; i < 40; ++i) {
-        cv::Mat image(rng.uniform(1, 30), rng.uniform(1, 30), CV_8UC1);
-        rng.fill(image, cv::RNG::UNIFORM, 0, 256);
+        const cv::Mat image = RandomImage::ofRandomSize(rng, CV_8UC1, 30);
         const unsigned char threshold = static_cast<unsigned char>(rng.uniform(150, 255));
         EXPECT_EQ(endsOf(image, threshold), referenceEnds(image, threshold)) << "image " << i;
     }
@@ -148,9 +142,9 @@ TEST(LineEndDetector, EveryCallRefillsTheSameList)
     ImgOpenCV first(drawn({"###", "...", "..."}));
     ImgOpenCV second(drawn({"...", "...", ".##"}));
     Vector<cv::Point>* points = detector.detect(&first);
-    ASSERT_EQ(listed(points), (std::vector<cv::Point>{{0, 0}, {2, 0}}));
+    ASSERT_EQ(VectorItems::of(*points), (std::vector<cv::Point>{{0, 0}, {2, 0}}));
     EXPECT_EQ(detector.calculate(&second), points);
-    EXPECT_EQ(listed(points), (std::vector<cv::Point>{{1, 2}, {2, 2}}));
+    EXPECT_EQ(VectorItems::of(*points), (std::vector<cv::Point>{{1, 2}, {2, 2}}));
 }
 
 TEST(LineEndDetector, StatusSetByACallerDoesNotStopDetection)
@@ -186,5 +180,5 @@ TEST(LineEndDetector, CalculateUsesAnOverridingDetect)
     EveryPixelDetector detector;
     ImgOpenCV input(drawn({"##"}));
     iPointDetector& asInterface = detector;
-    EXPECT_EQ(listed(asInterface.calculate(&input)), std::vector<cv::Point>{cv::Point(7, 7)});
+    EXPECT_EQ(VectorItems::of(*asInterface.calculate(&input)), std::vector<cv::Point>{cv::Point(7, 7)});
 }

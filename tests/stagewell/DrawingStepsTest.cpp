@@ -5,9 +5,12 @@
 #include "stagewell/Base/Result.h"
 #include "stagewell/Models/DynamicDrawWrapper.h"
 #include "stagewell/Models/PointDetectorWrapper.h"
+#include "support/ContractValues.h"
 #include "support/PixelCompare.h"
 #include "support/RecordingLogSink.h"
 #include "support/StepContract.h"
+#include "support/StoredImage.h"
+#include "support/VectorItems.h"
 
 #include <gtest/gtest.h>
 
@@ -56,74 +59,38 @@ struct DrawingValues
     }
 };
 
-DrawingValues& shared()
-{
-    static DrawingValues values;
-    return values;
-}
-
-void publishFresh(Result& result)
-{
-    shared().reset();
-    shared().publish(result);
-}
+using Fresh = ContractValues<DrawingValues>;
 
 void expectFresh()
 {
-    EXPECT_TRUE(samePixels(*shared().image.getDataConst(), dark()));
-    EXPECT_TRUE(samePixels(*shared().binary.getDataConst(), bar()));
+    EXPECT_TRUE(samePixels(*Fresh::values().image.getDataConst(), dark()));
+    EXPECT_TRUE(samePixels(*Fresh::values().binary.getDataConst(), bar()));
 }
 
-class DrawingStepContract : public testing::TestWithParam<StepContract>
-{
-};
-
-std::vector<cv::Point> listed(const Vector<cv::Point>* points)
-{
-    std::vector<cv::Point> out;
-    for (std::size_t i = 0; i < points->size(); ++i) {
-        out.push_back(points->at(i));
-    }
-    return out;
-}
 }
 
-TEST_P(DrawingStepContract, IdAndCounts)
-{
-    GetParam().expectIdAndCounts();
-}
-
-TEST_P(DrawingStepContract, RefusedRunsChangeNothing)
-{
-    GetParam().expectRefusedRuns();
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Steps, DrawingStepContract,
-    testing::Values(StepContract{"DynamicDraw", "DynamicDrawWrapper", "DynamicDrawWrapper", "DynamicDraw",
-                                 {"Image", "Model"}, {"Drawn"},
-                                 [] { return new DynamicDrawWrapper("Image", "Model", "Drawn"); }, publishFresh,
-                                 expectFresh},
-                    StepContract{"PointDetector", "PointDetectorWrapper", "PointDetectorWrapper", "LineEndDetector",
-                                 {"Binary"}, {"Ends"},
-                                 [] { return new PointDetectorWrapper(new LineEndDetector(100), "Binary", "Ends"); },
-                                 publishFresh, expectFresh}),
-    [](const testing::TestParamInfo<StepContract>& info) { return std::string(info.param.title); });
+STEP_CONTRACT_TESTS(
+    DrawingStepContract,
+    StepContract{"DynamicDraw", "DynamicDrawWrapper", "DynamicDrawWrapper", "DynamicDraw", {"Image", "Model"},
+                 {"Drawn"}, [] { return new DynamicDrawWrapper("Image", "Model", "Drawn"); }, Fresh::publishFresh,
+                 expectFresh},
+    StepContract{"PointDetector", "PointDetectorWrapper", "PointDetectorWrapper", "LineEndDetector", {"Binary"},
+                 {"Ends"}, [] { return new PointDetectorWrapper(new LineEndDetector(100), "Binary", "Ends"); },
+                 Fresh::publishFresh, expectFresh});
 
 TEST(DynamicDrawWrapper, StoresADrawnCopyAndLeavesTheImageAlone)
 {
     DynamicDrawWrapper step("Image", "Model", "Drawn");
     Result result;
-    publishFresh(result);
+    Fresh::publishFresh(result);
     WrapperBase::runStep(&step, &result);
     ASSERT_EQ(result.getStatusFlag(), 0) << result.getStatusMsg().toStdString();
-    const auto* drawn = static_cast<ImgOpenCV*>(result.getFromMap("Drawn"));
-    ASSERT_NE(drawn, nullptr);
     cv::Mat expected = dark();
     cv::line(expected, cv::Point(1, 1), cv::Point(6, 8), white, 1, cv::LINE_8);
-    EXPECT_TRUE(samePixels(*drawn->getDataConst(), expected));
+    EXPECT_TRUE(samePixels(StoredImage::pixels(result, "Drawn"), expected));
     expectFresh();
 
+    const void* drawn = result.getFromMap("Drawn");
     WrapperBase::runStep(&step, &result);
     EXPECT_EQ(result.getFromMap("Drawn"), drawn) << "the unit's own copy, stored again";
 }
@@ -137,7 +104,7 @@ TEST(DynamicDrawWrapper, AModelFaultFailsThisRunAndEveryLaterOne)
                              "location(use macro UNIT_CONSTRUCT_STRING): Line second point horizontal axis (8) "
                              "coords out of range (0 - 8)";
     Result failing;
-    publishFresh(failing);
+    Fresh::publishFresh(failing);
     failing.setToMap("Model", &outside);
     WrapperBase::runStep(&step, &failing);
     EXPECT_EQ(failing.getStatusFlag(), 1);
@@ -146,7 +113,7 @@ TEST(DynamicDrawWrapper, AModelFaultFailsThisRunAndEveryLaterOne)
 
     // The unit is never reset: a good model draws, yet the run fails.
     Result later;
-    publishFresh(later);
+    Fresh::publishFresh(later);
     WrapperBase::runStep(&step, &later);
     EXPECT_EQ(later.getStatusFlag(), 1);
     EXPECT_EQ(later.getStatusMsg(), expected);
@@ -157,14 +124,14 @@ TEST(PointDetectorWrapper, StoresTheDetectorsListOfEnds)
 {
     PointDetectorWrapper step(new LineEndDetector(100), "Binary", "Ends");
     Result result;
-    publishFresh(result);
+    Fresh::publishFresh(result);
     WrapperBase::runStep(&step, &result);
     ASSERT_EQ(result.getStatusFlag(), 0) << result.getStatusMsg().toStdString();
     const auto* ends = static_cast<Vector<cv::Point>*>(result.getFromMap("Ends"));
     ASSERT_NE(ends, nullptr);
-    EXPECT_EQ(listed(ends), (std::vector<cv::Point>{{1, 2}, {4, 2}}));
+    EXPECT_EQ(VectorItems::of(*ends), (std::vector<cv::Point>{{1, 2}, {4, 2}}));
 
-    shared().binary.setImg(dark());
+    Fresh::values().binary.setImg(dark());
     WrapperBase::runStep(&step, &result);
     EXPECT_EQ(result.getStatusFlag(), 0) << "a three-channel image has no line pixels";
     EXPECT_EQ(result.getFromMap("Ends"), ends);
@@ -178,7 +145,7 @@ TEST(PointDetectorWrapper, UnitStatusOneFailsTheRunAndStoresNothing)
     detector->setStatusMessage(UnitStatusError, "set by a host");
     PointDetectorWrapper step(detector, "Binary", "Ends");
     Result result;
-    publishFresh(result);
+    Fresh::publishFresh(result);
     WrapperBase::runStep(&step, &result);
     EXPECT_EQ(result.getStatusFlag(), 1);
     EXPECT_EQ(result.getStatusMsg(),
@@ -191,7 +158,7 @@ TEST(PointDetectorWrapper, NullDetectorFailsEveryRun)
     const RecordingLogSink quiet;
     PointDetectorWrapper step(nullptr, "Binary", "Ends");
     Result result;
-    publishFresh(result);
+    Fresh::publishFresh(result);
     WrapperBase::runStep(&step, &result);
     EXPECT_EQ(result.getStatusFlag(), 1);
     EXPECT_EQ(result.getStatusMsg(), "Error from PointDetectorWrapper - Additional error info: Null pointer "
