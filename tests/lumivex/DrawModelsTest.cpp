@@ -285,23 +285,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace
 {
-struct AreaCase
+struct ImgDrawCase
 {
     const char* title;
+    cv::Mat picture;
     cv::Rect area;
     const char* message;
 
-    friend void PrintTo(const AreaCase& c, std::ostream* os) { *os << c.title; }
+    friend void PrintTo(const ImgDrawCase& c, std::ostream* os) { *os << c.title; }
 };
 
-class ImgDrawArea : public testing::TestWithParam<AreaCase>
+class ImgDrawRefusal : public testing::TestWithParam<ImgDrawCase>
 {
 };
+
+const cv::Mat colourPicture = randomPicture(20, 30, CV_8UC3);
+const cv::Rect inside(10, 10, 20, 20);
 }
 
-TEST_P(ImgDrawArea, OutsideTheImageIsReportedAndNothingPasted)
+TEST_P(ImgDrawRefusal, IsReportedAndNothingPasted)
 {
-    ImgOpenCV picture(randomPicture(20, 30, CV_8UC3));
+    ImgOpenCV picture(GetParam().picture);
     ImgDraw model(&picture, GetParam().area);
     Drawn drawn(model, blank());
     EXPECT_EQ(drawn.unit.getStatus(), UnitStatusError);
@@ -309,18 +313,27 @@ TEST_P(ImgDrawArea, OutsideTheImageIsReportedAndNothingPasted)
     EXPECT_TRUE(samePixels(drawn.pixels(), blank()));
 }
 
+// A picture of another depth used to be copied into a matrix of its own:
+// nothing was pasted and the status stayed 0.
 INSTANTIATE_TEST_SUITE_P(
-    Areas, ImgDrawArea,
-    testing::Values(AreaCase{"WholeImageEndsAtTheRightEdge", {0, 0, 800, 600},
-                             "ImgDraw bottom right horizontal axis (800) coords out of range (0 - 800)"},
-                    AreaCase{"LeftOfTheImage", {-1, 0, 10, 10},
-                             "ImgDraw top left horizontal axis (-1) coords out of range (0 - 800)"},
-                    AreaCase{"AboveTheImage", {0, -3, 10, 10},
-                             "ImgDraw top left vertical axis (-3) coords out of range (0 - 600)"},
-                    AreaCase{"EndsAtTheBottomEdge", {0, 0, 10, 600},
-                             "ImgDraw bottom right vertical axis (600) coords out of range (0 - 600)"},
-                    AreaCase{"FarEdgePastTheIntRangeIsNotWrapped", {10, 0, INT_MAX, 10},
-                             "ImgDraw bottom right horizontal axis (2147483657) coords out of range (0 - 800)"}),
+    Cases, ImgDrawRefusal,
+    testing::Values(
+        ImgDrawCase{"WholeImageEndsAtTheRightEdge", colourPicture, {0, 0, 800, 600},
+                    "ImgDraw bottom right horizontal axis (800) coords out of range (0 - 800)"},
+        ImgDrawCase{"LeftOfTheImage", colourPicture, {-1, 0, 10, 10},
+                    "ImgDraw top left horizontal axis (-1) coords out of range (0 - 800)"},
+        ImgDrawCase{"AboveTheImage", colourPicture, {0, -3, 10, 10},
+                    "ImgDraw top left vertical axis (-3) coords out of range (0 - 600)"},
+        ImgDrawCase{"EndsAtTheBottomEdge", colourPicture, {0, 0, 10, 600},
+                    "ImgDraw bottom right vertical axis (600) coords out of range (0 - 600)"},
+        ImgDrawCase{"FarEdgePastTheIntRangeIsNotWrapped", colourPicture, {10, 0, INT_MAX, 10},
+                    "ImgDraw bottom right horizontal axis (2147483657) coords out of range (0 - 800)"},
+        ImgDrawCase{"OneChannelPictureOnThree", randomPicture(8, 8, CV_8UC1), inside,
+                    "Number of channels of input image does not match(input image has 3channels and comparingImg "
+                    "has 1channels)"},
+        ImgDrawCase{"AnotherDepthIsReportedNotSilentlyDropped", randomPicture(8, 8, CV_16UC3), inside,
+                    "input image type count does not match(input image has type 16and comparingImg has type 18)"},
+        ImgDrawCase{"EmptyPicture", cv::Mat(), inside, "input image has zero cols"}),
     NamedByTitle());
 
 TEST(ImgDraw, PastesAResizedCopyOfThePictureIntoTheArea)
@@ -345,45 +358,6 @@ TEST(ImgDraw, ShowsItsPictureInItsWindow)
     ImgDraw model(&picture, cv::Rect(0, 0, 5, 5));
     EXPECT_GE(cv::getWindowProperty("ImgDraw::ImgDraw", cv::WND_PROP_AUTOSIZE), 0);
 }
-
-namespace
-{
-struct MismatchCase
-{
-    const char* title;
-    cv::Mat picture;
-    const char* message;
-
-    friend void PrintTo(const MismatchCase& c, std::ostream* os) { *os << c.title; }
-};
-
-class ImgDrawMismatch : public testing::TestWithParam<MismatchCase>
-{
-};
-}
-
-TEST_P(ImgDrawMismatch, IsRefusedAndNothingPasted)
-{
-    ImgOpenCV picture(GetParam().picture);
-    ImgDraw model(&picture, cv::Rect(10, 10, 20, 20));
-    Drawn drawn(model, blank());
-    EXPECT_EQ(drawn.unit.getStatus(), UnitStatusError);
-    EXPECT_EQ(drawn.message(), std::string("4Draw: ") + GetParam().message);
-    EXPECT_TRUE(samePixels(drawn.pixels(), blank()));
-}
-
-// A picture of another depth used to be copied into a matrix of its own:
-// nothing was pasted and the status stayed 0.
-INSTANTIATE_TEST_SUITE_P(
-    Pictures, ImgDrawMismatch,
-    testing::Values(MismatchCase{"OneChannelOnThree", randomPicture(8, 8, CV_8UC1),
-                                 "Number of channels of input image does not match(input image has 3channels and "
-                                 "comparingImg has 1channels)"},
-                    MismatchCase{"AnotherDepthIsReportedNotSilentlyDropped", randomPicture(8, 8, CV_16UC3),
-                                 "input image type count does not match(input image has type 16and comparingImg "
-                                 "has type 18)"},
-                    MismatchCase{"EmptyPicture", cv::Mat(), "input image has zero cols"}),
-    NamedByTitle());
 
 TEST(ImgDraw, PastesNothingForAReporterThatFailedBefore)
 {

@@ -114,12 +114,27 @@ TEST(Img2ImgDrawConverter, MakesAModelThatPastesThePicture)
     EXPECT_TRUE(samePixels(*image.getDataConst(), expected));
 }
 
-TEST(Img2ImgDrawConverter, MissingAreaDropsTheModelMadeBefore)
+namespace
 {
+// A converter that holds a model already.
+class ConverterWithModel : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        model = converter.calculate(&source, &area);
+        ASSERT_NE(model, nullptr);
+    }
+
     Img2ImgDrawConverter converter;
-    ImgOpenCV source(picture());
-    cv::Rect area(0, 0, 2, 2);
-    ASSERT_NE(converter.calculate(&source, &area), nullptr);
+    ImgOpenCV source{picture()};
+    cv::Rect area{0, 0, 2, 2};
+    ImgDraw* model = nullptr;
+};
+}
+
+TEST_F(ConverterWithModel, MissingAreaDropsTheModelMadeBefore)
+{
     CounterSnapshot counts;
     EXPECT_EQ(converter.calculate(&source, nullptr), nullptr);
     EXPECT_EQ(counts.changes().value("ImgDraw"), -1) << counts.describeChanges();
@@ -127,13 +142,8 @@ TEST(Img2ImgDrawConverter, MissingAreaDropsTheModelMadeBefore)
     EXPECT_EQ(converter.getStatusMessage(), "20Img2ImgDrawConverter: Input 2 can not be NULL.");
 }
 
-TEST(Img2ImgDrawConverter, MissingPictureKeepsTheModelAndRefusesUntilReset)
+TEST_F(ConverterWithModel, MissingPictureKeepsTheModelAndRefusesUntilReset)
 {
-    Img2ImgDrawConverter converter;
-    ImgOpenCV source(picture());
-    cv::Rect area(0, 0, 2, 2);
-    ImgDraw* model = converter.calculate(&source, &area);
-    ASSERT_NE(model, nullptr);
     CounterSnapshot counts;
     EXPECT_EQ(converter.calculate(nullptr, &area), nullptr);
     EXPECT_EQ(converter.getStatusMessage(), "20Img2ImgDrawConverter: input1 is NULL");
