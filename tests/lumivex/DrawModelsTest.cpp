@@ -49,42 +49,104 @@ cv::Mat randomPicture(int rows, int cols, int type)
     return RandomImage::uniform(rows, cols, type, rows * 1000 + cols, 1, 256);
 }
 
-struct LineCase
-{
-    const char* title;
-    cv::Point first;
-    cv::Point second;
-    const char* message;
+const cv::Mat colourPicture = randomPicture(20, 30, CV_8UC3);
+const cv::Rect inside(10, 10, 20, 20);
 
-    friend void PrintTo(const LineCase& c, std::ostream* os) { *os << c.title; }
-};
-
-class LineOutside : public testing::TestWithParam<LineCase>
+iDrawModel* imgDraw(const cv::Mat& pixels, cv::Rect area)
 {
-};
+    ImgOpenCV picture(pixels);
+    return new ImgDraw(&picture, area);
 }
 
-TEST_P(LineOutside, IsReportedAndNotDrawn)
+iDrawModel* line(cv::Point first, cv::Point second, int thickness = 1)
 {
-    Line line(GetParam().first, GetParam().second, red, 1);
-    Drawn drawn(line, blank());
+    return new Line(first, second, red, thickness);
+}
+
+// A model that refuses to draw on the 800 x 600 image, and its text.
+struct RefusedCase
+{
+    const char* title;
+    std::function<iDrawModel*()> make;
+    std::string message;
+
+    friend void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.title; }
+};
+
+class Refused : public testing::TestWithParam<RefusedCase>
+{
+};
+
+std::string openCVRefused(const char* operation)
+{
+    return std::string("input image has wrong type of image data(input image has type=16 which ") + operation +
+           " cannot take)";
+}
+
+const std::string negativeRadius = openCVRefused("Circle::draw");
+const std::string zeroThickness = openCVRefused("Line::draw");
+const std::string thickRectangle = openCVRefused("Rectangle::draw");
+const std::string negativeEllipse = openCVRefused("Ellipse::draw");
+const std::string zeroWidthArea = openCVRefused("ImgDraw::draw");
+}
+
+TEST_P(Refused, IsReportedAndNothingIsDrawn)
+{
+    std::unique_ptr<iDrawModel> model(GetParam().make());
+    Drawn drawn(*model, blank());
     EXPECT_EQ(drawn.unit.getStatus(), UnitStatusError);
-    EXPECT_EQ(drawn.message(), std::string("4Draw: ") + GetParam().message);
+    EXPECT_EQ(drawn.message(), "4Draw: " + GetParam().message);
     EXPECT_TRUE(samePixels(drawn.pixels(), blank()));
 }
 
+// A picture of another depth used to be copied into a matrix of its own:
+// nothing was pasted and the status stayed 0. Arguments that OpenCV refuses
+// by throwing used to let the exception out of the unit.
 INSTANTIATE_TEST_SUITE_P(
-    Points, LineOutside,
-    testing::Values(LineCase{"SecondXAtTheWidth", {0, 0}, {800, 10},
-                             "Line second point horizontal axis (800) coords out of range (0 - 800)"},
-                    LineCase{"FirstFailingCheckWins", {-1, 700}, {10, 10},
-                             "Line first point horizontal axis (-1) coords out of range (0 - 800)"},
-                    LineCase{"FirstYAtTheHeight", {0, 600}, {0, 0},
-                             "Line first point vertical axis (600) coords out of range (0 - 600)"},
-                    LineCase{"SecondYAtTheHeight", {0, 0}, {0, 600},
-                             "Line second point vertical axis (600) coords out of range (0 - 600)"},
-                    LineCase{"SecondYNegative", {5, 5}, {5, -1},
-                             "Line second point vertical axis (-1) coords out of range (0 - 600)"}),
+    Models, Refused,
+    testing::Values(
+        RefusedCase{"LineSecondXAtTheWidth", [] { return line({0, 0}, {800, 10}); },
+                    "Line second point horizontal axis (800) coords out of range (0 - 800)"},
+        RefusedCase{"LineFirstFailingCheckWins", [] { return line({-1, 700}, {10, 10}); },
+                    "Line first point horizontal axis (-1) coords out of range (0 - 800)"},
+        RefusedCase{"LineFirstYAtTheHeight", [] { return line({0, 600}, {0, 0}); },
+                    "Line first point vertical axis (600) coords out of range (0 - 600)"},
+        RefusedCase{"LineSecondYAtTheHeight", [] { return line({0, 0}, {0, 600}); },
+                    "Line second point vertical axis (600) coords out of range (0 - 600)"},
+        RefusedCase{"LineSecondYNegative", [] { return line({5, 5}, {5, -1}); },
+                    "Line second point vertical axis (-1) coords out of range (0 - 600)"},
+        RefusedCase{"ImgDrawWholeImageEndsAtTheRightEdge", [] { return imgDraw(colourPicture, {0, 0, 800, 600}); },
+                    "ImgDraw bottom right horizontal axis (800) coords out of range (0 - 800)"},
+        RefusedCase{"ImgDrawLeftOfTheImage", [] { return imgDraw(colourPicture, {-1, 0, 10, 10}); },
+                    "ImgDraw top left horizontal axis (-1) coords out of range (0 - 800)"},
+        RefusedCase{"ImgDrawAboveTheImage", [] { return imgDraw(colourPicture, {0, -3, 10, 10}); },
+                    "ImgDraw top left vertical axis (-3) coords out of range (0 - 600)"},
+        RefusedCase{"ImgDrawEndsAtTheBottomEdge", [] { return imgDraw(colourPicture, {0, 0, 10, 600}); },
+                    "ImgDraw bottom right vertical axis (600) coords out of range (0 - 600)"},
+        RefusedCase{"ImgDrawFarEdgePastTheIntRangeIsNotWrapped",
+                    [] { return imgDraw(colourPicture, {10, 0, INT_MAX, 10}); },
+                    "ImgDraw bottom right horizontal axis (2147483657) coords out of range (0 - 800)"},
+        RefusedCase{"ImgDrawOneChannelPictureOnThree", [] { return imgDraw(randomPicture(8, 8, CV_8UC1), inside); },
+                    "Number of channels of input image does not match(input image has 3channels and comparingImg "
+                    "has 1channels)"},
+        RefusedCase{"ImgDrawAnotherDepthIsReportedNotSilentlyDropped",
+                    [] { return imgDraw(randomPicture(8, 8, CV_16UC3), inside); },
+                    "input image type count does not match(input image has type 16and comparingImg has type 18)"},
+        RefusedCase{"ImgDrawEmptyPicture", [] { return imgDraw(cv::Mat(), inside); }, "input image has zero cols"},
+        RefusedCase{"ImgDrawZeroWidthArea", [] { return imgDraw(colourPicture, {10, 10, 0, 5}); },
+                    zeroWidthArea},
+        RefusedCase{"CircleNegativeRadius", [] { return new Circle(cv::Point2d(5, 5), -1, red, 1, false); },
+                    negativeRadius},
+        RefusedCase{"LineZeroThickness", [] { return line({0, 0}, {9, 9}, 0); }, zeroThickness},
+        RefusedCase{"RectangleThicknessPastTheLimit",
+                    [] { return new Morvane::CV::Rectangle(cv::Point(0, 0), cv::Point(9, 9), red, 40000); },
+                    thickRectangle},
+        RefusedCase{"EllipseNegativeSize",
+                    [] {
+                        return new Morvane::CV::Ellipse(cv::RotatedRect(cv::Point2f(5, 5), cv::Size2f(-4, 4), 0),
+                                                        red, 1);
+                    },
+                    negativeEllipse}),
     NamedByTitle());
 
 TEST(Line, BetweenTheOutermostPixelsIsDrawn)
@@ -192,8 +254,6 @@ struct ModelCase
 class EveryModel : public testing::TestWithParam<ModelCase>
 {
 };
-
-const cv::Mat smallPicture = randomPicture(3, 3, CV_8UC3);
 }
 
 TEST_P(EveryModel, IsCountedUnderItsNameAndRefusesANullImage)
@@ -225,115 +285,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "Morvane::CV::Ellipse"},
         ModelCase{"ImgDraw",
                   [] {
-                      ImgOpenCV picture(smallPicture);
+                      ImgOpenCV picture(colourPicture);
                       return new ImgDraw(&picture, cv::Rect(0, 0, 2, 2));
                   },
                   "ImgDraw"}),
-    NamedByTitle());
-
-namespace
-{
-// A model whose arguments OpenCV refuses by throwing.
-struct RefusedCase
-{
-    const char* title;
-    std::function<iDrawModel*()> make;
-    const char* operation;
-
-    friend void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.title; }
-};
-
-class RefusedByOpenCV : public testing::TestWithParam<RefusedCase>
-{
-};
-}
-
-TEST_P(RefusedByOpenCV, BecomesStatusOneWithTheImageUntouched)
-{
-    std::unique_ptr<iDrawModel> model(GetParam().make());
-    Drawn drawn(*model, blank(60, 80));
-    EXPECT_EQ(drawn.unit.getStatus(), UnitStatusError);
-    EXPECT_EQ(drawn.message(), std::string("4Draw: input image has wrong type of image data(input image has "
-                                           "type=16 which ") +
-                                   GetParam().operation + " cannot take)");
-    EXPECT_TRUE(samePixels(drawn.pixels(), blank(60, 80)));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Arguments, RefusedByOpenCV,
-    testing::Values(
-        RefusedCase{"NegativeRadius", [] { return new Circle(cv::Point2d(5, 5), -1, red, 1, false); },
-                    "Circle::draw"},
-        RefusedCase{"ZeroLineThickness", [] { return new Line(cv::Point(0, 0), cv::Point(9, 9), red, 0); },
-                    "Line::draw"},
-        RefusedCase{"RectangleThicknessPastTheLimit",
-                    [] { return new Morvane::CV::Rectangle(cv::Point(0, 0), cv::Point(9, 9), red, 40000); },
-                    "Rectangle::draw"},
-        RefusedCase{"NegativeEllipseSize",
-                    [] {
-                        return new Morvane::CV::Ellipse(cv::RotatedRect(cv::Point2f(5, 5), cv::Size2f(-4, 4), 0),
-                                                        red, 1);
-                    },
-                    "Ellipse::draw"},
-        RefusedCase{"ZeroWidthArea",
-                    [] {
-                        ImgOpenCV picture(smallPicture);
-                        return new ImgDraw(&picture, cv::Rect(10, 10, 0, 5));
-                    },
-                    "ImgDraw::draw"}),
-    NamedByTitle());
-
-namespace
-{
-struct ImgDrawCase
-{
-    const char* title;
-    cv::Mat picture;
-    cv::Rect area;
-    const char* message;
-
-    friend void PrintTo(const ImgDrawCase& c, std::ostream* os) { *os << c.title; }
-};
-
-class ImgDrawRefusal : public testing::TestWithParam<ImgDrawCase>
-{
-};
-
-const cv::Mat colourPicture = randomPicture(20, 30, CV_8UC3);
-const cv::Rect inside(10, 10, 20, 20);
-}
-
-TEST_P(ImgDrawRefusal, IsReportedAndNothingPasted)
-{
-    ImgOpenCV picture(GetParam().picture);
-    ImgDraw model(&picture, GetParam().area);
-    Drawn drawn(model, blank());
-    EXPECT_EQ(drawn.unit.getStatus(), UnitStatusError);
-    EXPECT_EQ(drawn.message(), std::string("4Draw: ") + GetParam().message);
-    EXPECT_TRUE(samePixels(drawn.pixels(), blank()));
-}
-
-// A picture of another depth used to be copied into a matrix of its own:
-// nothing was pasted and the status stayed 0.
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ImgDrawRefusal,
-    testing::Values(
-        ImgDrawCase{"WholeImageEndsAtTheRightEdge", colourPicture, {0, 0, 800, 600},
-                    "ImgDraw bottom right horizontal axis (800) coords out of range (0 - 800)"},
-        ImgDrawCase{"LeftOfTheImage", colourPicture, {-1, 0, 10, 10},
-                    "ImgDraw top left horizontal axis (-1) coords out of range (0 - 800)"},
-        ImgDrawCase{"AboveTheImage", colourPicture, {0, -3, 10, 10},
-                    "ImgDraw top left vertical axis (-3) coords out of range (0 - 600)"},
-        ImgDrawCase{"EndsAtTheBottomEdge", colourPicture, {0, 0, 10, 600},
-                    "ImgDraw bottom right vertical axis (600) coords out of range (0 - 600)"},
-        ImgDrawCase{"FarEdgePastTheIntRangeIsNotWrapped", colourPicture, {10, 0, INT_MAX, 10},
-                    "ImgDraw bottom right horizontal axis (2147483657) coords out of range (0 - 800)"},
-        ImgDrawCase{"OneChannelPictureOnThree", randomPicture(8, 8, CV_8UC1), inside,
-                    "Number of channels of input image does not match(input image has 3channels and comparingImg "
-                    "has 1channels)"},
-        ImgDrawCase{"AnotherDepthIsReportedNotSilentlyDropped", randomPicture(8, 8, CV_16UC3), inside,
-                    "input image type count does not match(input image has type 16and comparingImg has type 18)"},
-        ImgDrawCase{"EmptyPicture", cv::Mat(), inside, "input image has zero cols"}),
     NamedByTitle());
 
 TEST(ImgDraw, PastesAResizedCopyOfThePictureIntoTheArea)
