@@ -327,3 +327,17 @@ INSTANTIATE_TEST_SUITE_P(Paths, UnopenableCsv,
                                                             return p;
                                                         }}),
                          NamedByTitle());
+
+TEST(CaptureFromFlirCSV, DeletingThroughTheInterfaceReleasesSourceAndFrame)
+{
+    TempDir dir;
+    const std::string path = dir.file("owned.csv");
+    writeBytes(path, twoFrames);
+    CounterSnapshot counts;
+    iCapture* source = new CaptureFromFlirCSV(QString::fromStdString(path), 0, 40, 2, 2);
+    ASSERT_NE(source->getFrame(), nullptr);
+    EXPECT_EQ(counts.changes(), (QMap<QString, int>{{"CaptureFromFlirCSV", 1}, {"ImgOpenCV", 1}}));
+    EXPECT_EQ(source->getUnit(), dynamic_cast<Unit*>(source));
+    delete source;
+    EXPECT_TRUE(counts.unchanged()) << counts.describeChanges();
+}

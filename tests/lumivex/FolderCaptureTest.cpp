@@ -1,5 +1,6 @@
 #include "lumivex/Capture/CaptureFilesFromFolder.h"
 #include "lumivex/Data/ImgOpenCV.h"
+#include "samples/CounterSnapshot.h"
 #include "samples/TempDir.h"
 #include "support/NamedByTitle.h"
 #include "support/PixelCompare.h"
@@ -206,4 +207,16 @@ TEST(CaptureFilesFromFolder, FifosAreNotListed)
     CaptureFilesFromFolder source(folder.path(), "b.png");
     EXPECT_EQ(readUntilStop(source).levels, std::vector<int>{10});
     EXPECT_EQ(source.getStatusMessage(), allLoaded);
+}
+
+TEST(CaptureFilesFromFolder, DeletingThroughTheInterfaceReleasesSourceAndFrame)
+{
+    Folder folder({"a.png"});
+    CounterSnapshot counts;
+    iCapture* source = new CaptureFilesFromFolder(folder.path(), "");
+    ASSERT_NE(source->getFrame(), nullptr);
+    EXPECT_EQ(counts.changes(), (QMap<QString, int>{{"CaptureFilesFromFolder", 1}, {"ImgOpenCV", 1}}));
+    EXPECT_EQ(source->getUnit(), dynamic_cast<Unit*>(source));
+    delete source;
+    EXPECT_TRUE(counts.unchanged()) << counts.describeChanges();
 }
