@@ -1,3 +1,4 @@
+#include "samples/CounterSnapshot.h"
 #include "stagewell/Base/Result.h"
 #include "stagewell/Models/CompositeWrapper.h"
 #include "stagewell/Models/CopyWrapper.h"
@@ -7,7 +8,8 @@
 #include "stagewell/Models/FlowControl/WaitForTimeWrapper.h"
 #include "stagewell/Models/FuncWrapper.h"
 #include "stagewell/Models/NopWrapper.h"
-#include "support/CounterSnapshot.h"
+#include "support/NamedByTitle.h"
+#include "support/RecordedStep.h"
 #include "support/RecordingLogSink.h"
 #include "support/ScriptedFlowStep.h"
 #include "support/ScriptedStep.h"
@@ -49,19 +51,6 @@ struct SequenceFixture : testing::Test
         }
         return counts;
     }
-};
-
-// Records the order in which steps are deleted.
-class DeletionRecorder : public ScriptedStep
-{
-    INSTANCE_COUNTED
-
-public:
-    DeletionRecorder(QString id, QStringList* order) : ScriptedStep(id), order(order) {}
-    ~DeletionRecorder() override { order->append(getID()); }
-
-private:
-    QStringList* order;
 };
 }
 
@@ -177,9 +166,9 @@ TEST(CompositeWrapper, OwningSequenceDeletesEachChildOnceInListOrder)
     QStringList order;
     CompositeWrapper* sequence = CompositeWrapper::create("Main", true);
     EXPECT_EQ(sequence->getID(), "Main");
-    DeletionRecorder* repeated = new DeletionRecorder("first", &order);
+    RecordedStep* repeated = new RecordedStep("first", &order);
     sequence->appendStep(repeated)
-        ->appendStep(new DeletionRecorder("second", &order))
+        ->appendStep(new RecordedStep("second", &order))
         ->appendStep(nullptr)
         ->appendStep(repeated);
     delete sequence;
@@ -246,4 +235,4 @@ INSTANTIATE_TEST_SUITE_P(
                              true},
                     FlowCase{"Nop", [] { return new NopWrapper; }, false},
                     FlowCase{"Copy", [] { return new CopyWrapper("a", "b"); }, false}),
-    [](const testing::TestParamInfo<FlowCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());

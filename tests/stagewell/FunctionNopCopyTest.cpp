@@ -3,6 +3,7 @@
 #include "stagewell/Models/CopyWrapper.h"
 #include "stagewell/Models/FuncWrapper.h"
 #include "stagewell/Models/NopWrapper.h"
+#include "support/LogCheck.h"
 #include "support/RecordingLogSink.h"
 #include "support/ScriptedStep.h"
 #include "support/StepContract.h"
@@ -54,26 +55,15 @@ struct FunctionStep : testing::Test
 {
     void SetUp() override { calls = FunctionCalls(); }
 };
-
-class SmallStepContract : public testing::TestWithParam<StepContract>
-{
-};
 }
 
-TEST_P(SmallStepContract, IdAndCounts)
+TEST(FunctionNopCopySteps, IdsAndCounts)
 {
-    GetParam().expectIdAndCounts();
+    StepContract::expectIdAndCountsOf([] { return new FuncWrapper(recordCall); }, "FuncWrapper", "FuncWrapper", {});
+    StepContract::expectIdAndCountsOf([] { return new NopWrapper; }, "10NopWrapper", "NopWrapper", {});
+    StepContract::expectIdAndCountsOf([] { return new CopyWrapper("a", "b"); }, "anonymousWrapperId", "CopyWrapper",
+                                      {});
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Steps, SmallStepContract,
-    testing::Values(StepContract{"Func", "FuncWrapper", "FuncWrapper", "", {}, {},
-                                 [] { return new FuncWrapper(recordCall); }, nullptr, nullptr},
-                    StepContract{"Nop", "10NopWrapper", "NopWrapper", "", {}, {}, [] { return new NopWrapper; },
-                                 nullptr, nullptr},
-                    StepContract{"Copy", "anonymousWrapperId", "CopyWrapper", "", {}, {},
-                                 [] { return new CopyWrapper("a", "b"); }, nullptr, nullptr}),
-    [](const testing::TestParamInfo<StepContract>& info) { return std::string(info.param.title); });
 
 TEST_F(FunctionStep, CallsTheFunctionOnceWithTheAttachedResult)
 {
@@ -153,7 +143,8 @@ TEST(CopyWrapper, AnAbsentSourceStoresNullWithTheResultsWarningOnly)
     EXPECT_TRUE(result.isNull("b"));
     EXPECT_EQ(result.getStatusFlag(), ResultStatusOk);
     ASSERT_EQ(log.records().size(), 1);
-    EXPECT_EQ(log.records()[0].text, "NULL pointer set under key: b");
+    LogCheck::expectRecord(log.records()[0], LogLevel::Warning, "Base\\Result", "6Result", "setToMap", 75,
+                           "NULL pointer set under key: b");
 }
 
 TEST(NopWrapper, LeavesTheResultUnchanged)

@@ -24,7 +24,7 @@
 #include "stagewell/Operations/UnaryOperationWrapper.h"
 #include "stagewell/Operations/UnaryOperationWrapperG.h"
 #include "stagewell/Operations/UnaryProcedureWrapper.h"
-#include "support/CounterSnapshot.h"
+#include "support/NamedByTitle.h"
 #include "support/RecordingLogSink.h"
 #include "support/StepContract.h"
 
@@ -327,13 +327,8 @@ const StepKind stepKinds[] = {
      "26QuaternaryOperationWrapper"},
 };
 
-std::string kindName(const testing::TestParamInfo<StepKind>& info)
-{
-    return info.param.title;
-}
-
-INSTANTIATE_TEST_SUITE_P(Steps, GenericStepBody, testing::ValuesIn(stepKinds), kindName);
-INSTANTIATE_TEST_SUITE_P(Steps, FailingGenericStepBody, testing::ValuesIn(stepKinds), kindName);
+INSTANTIATE_TEST_SUITE_P(Steps, GenericStepBody, testing::ValuesIn(stepKinds), NamedByTitle());
+INSTANTIATE_TEST_SUITE_P(Steps, FailingGenericStepBody, testing::ValuesIn(stepKinds), NamedByTitle());
 
 struct MissingCase
 {
@@ -402,7 +397,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [] { return new QuaternaryOperationWrapper(nullptr, "", "", "", "", ""); },
                     "Error from 26QuaternaryOperationWrapper - Additional error info: QuaternaryOperation pointer can "
                     "not be null."}),
-    [](const testing::TestParamInfo<MissingCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 
 struct InstanceCase
 {
@@ -420,12 +415,7 @@ class GenericStepInstances : public testing::TestWithParam<InstanceCase>
 
 TEST_P(GenericStepInstances, CarryTheirEncodedTypeNameAndAreCountedUnderTheCutCompilerText)
 {
-    CounterSnapshot snapshot;
-    iWrapper* step = GetParam().make();
-    EXPECT_EQ(step->getID(), GetParam().id);
-    EXPECT_EQ(snapshot.changes().value(GetParam().counted), 1) << snapshot.describeChanges();
-    delete step;
-    EXPECT_TRUE(snapshot.unchanged()) << snapshot.describeChanges();
+    StepContract::expectIdAndCountsOf(GetParam().make, GetParam().id, GetParam().counted, {});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -480,7 +470,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                             "i3", "o");
                      },
                      "23TernaryOperationWrapper", "TernaryOperationWrapper"}),
-    [](const testing::TestParamInfo<InstanceCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 
 // Publishes one image under each key, for the step contract.
 std::function<void(Result&)> publishing(const QStringList& keys)
@@ -492,47 +482,31 @@ std::function<void(Result&)> publishing(const QStringList& keys)
         }
     };
 }
-
-class ProcedureStepContract : public testing::TestWithParam<StepContract>
-{
-};
-
-TEST_P(ProcedureStepContract, IdAndCounts)
-{
-    GetParam().expectIdAndCounts();
 }
 
-TEST_P(ProcedureStepContract, RefusedRunsChangeNothing)
-{
-    GetParam().expectRefusedRuns();
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Steps, ProcedureStepContract,
-    testing::Values(
-        StepContract{"UnaryProcedure", "21UnaryProcedureWrapper", "UnaryProcedureWrapper",
-                     ScriptedUnaryProcedure::getClassName(), {"in"}, {},
-                     [] { return new UnaryProcedureWrapper(new ScriptedUnaryProcedure(0), "in"); },
-                     publishing({"in"}), nullptr},
-        StepContract{"BinaryProcedure", "22BinaryProcedureWrapper", "BinaryProcedureWrapper",
-                     ScriptedBinaryProcedure::getClassName(), {"in1", "in2"}, {},
-                     [] { return new BinaryProcedureWrapper(new ScriptedBinaryProcedure(0), "in1", "in2"); },
-                     publishing({"in1", "in2"}), nullptr},
-        StepContract{"TernaryProcedure", "23TernaryProcedureWrapper", "TernaryProcedureWrapper",
-                     ScriptedTernaryProcedure::getClassName(), {"in1", "in2", "in3"}, {},
-                     [] {
-                         return new TernaryProcedureWrapper(new ScriptedTernaryProcedure(0), "in1", "in2", "in3");
-                     },
-                     publishing({"in1", "in2", "in3"}), nullptr},
-        StepContract{"QuaternaryOperation", "26QuaternaryOperationWrapper", "QuaternaryOperationWrapper",
-                     ScriptedQuaternary::getClassName(), {"in1", "in2", "in3", "in4"}, {"out"},
-                     [] {
-                         return new QuaternaryOperationWrapper(new ScriptedQuaternary(0, &firstResult), "in1", "in2",
-                                                               "in3", "in4", "out");
-                     },
-                     publishing({"in1", "in2", "in3", "in4"}), nullptr}),
-    [](const testing::TestParamInfo<StepContract>& info) { return std::string(info.param.title); });
-}
+STEP_CONTRACT_TESTS(
+    ProcedureStepContract,
+    StepContract{"UnaryProcedure", "21UnaryProcedureWrapper", "UnaryProcedureWrapper",
+                 ScriptedUnaryProcedure::getClassName(), {"in"}, {},
+                 [] { return new UnaryProcedureWrapper(new ScriptedUnaryProcedure(0), "in"); },
+                 publishing({"in"}), nullptr},
+    StepContract{"BinaryProcedure", "22BinaryProcedureWrapper", "BinaryProcedureWrapper",
+                 ScriptedBinaryProcedure::getClassName(), {"in1", "in2"}, {},
+                 [] { return new BinaryProcedureWrapper(new ScriptedBinaryProcedure(0), "in1", "in2"); },
+                 publishing({"in1", "in2"}), nullptr},
+    StepContract{"TernaryProcedure", "23TernaryProcedureWrapper", "TernaryProcedureWrapper",
+                 ScriptedTernaryProcedure::getClassName(), {"in1", "in2", "in3"}, {},
+                 [] {
+                     return new TernaryProcedureWrapper(new ScriptedTernaryProcedure(0), "in1", "in2", "in3");
+                 },
+                 publishing({"in1", "in2", "in3"}), nullptr},
+    StepContract{"QuaternaryOperation", "26QuaternaryOperationWrapper", "QuaternaryOperationWrapper",
+                 ScriptedQuaternary::getClassName(), {"in1", "in2", "in3", "in4"}, {"out"},
+                 [] {
+                     return new QuaternaryOperationWrapper(new ScriptedQuaternary(0, &firstResult), "in1", "in2",
+                                                           "in3", "in4", "out");
+                 },
+                 publishing({"in1", "in2", "in3", "in4"}), nullptr});
 
 TEST(GenericSteps, AnEmptyInputKeyIsReportedWithAnEmptyKeyName)
 {
@@ -571,36 +545,45 @@ TEST(GenericSteps, SubtractThroughTheBinaryImageStepStoresTheUnitsResultOrItsMes
     EXPECT_FALSE(result.contains("difference2"));
 }
 
+namespace
+{
+// A 2 x 2 image of 15 under "in", inverted into "out" through a memory
+// handler by one run of the step.
+struct InvertedThrough
+{
+    explicit InvertedThrough(iImageMemoryHandler* handler) : step(handler, new BitwiseNot, "in", "out")
+    {
+        result.setToMap("in", &image);
+        step.setData(&result);
+        step.exec();
+    }
+
+    ImgOpenCV image{cv::Mat(2, 2, CV_8UC1, cv::Scalar(15))};
+    Result result;
+    UnaryOperationWrapper step;
+};
+}
+
 TEST(GenericSteps, WithACopyHandlerTheInputStaysAndTheSameBufferIsStoredEveryRun)
 {
-    ImgOpenCV image(cv::Mat(2, 2, CV_8UC1, cv::Scalar(15)));
-    Result result;
-    result.setToMap("in", &image);
-    UnaryOperationWrapper step(new ImageCopyHandler, new BitwiseNot, "in", "out");
-    step.setData(&result);
-    step.exec();
-    ImgOpenCV* first = static_cast<ImgOpenCV*>(result.getFromMap("out"));
+    InvertedThrough run(new ImageCopyHandler);
+    ImgOpenCV* first = static_cast<ImgOpenCV*>(run.result.getFromMap("out"));
     ASSERT_NE(first, nullptr);
-    EXPECT_NE(first, &image);
+    EXPECT_NE(first, &run.image);
     EXPECT_EQ(first->getDataConst()->at<uchar>(0, 0), 240);
-    EXPECT_EQ(image.getDataConst()->at<uchar>(0, 0), 15);
+    EXPECT_EQ(run.image.getDataConst()->at<uchar>(0, 0), 15);
 
-    image.getData()->setTo(cv::Scalar(255));
-    step.exec();
-    EXPECT_EQ(result.getFromMap("out"), first);
+    run.image.getData()->setTo(cv::Scalar(255));
+    run.step.exec();
+    EXPECT_EQ(run.result.getFromMap("out"), first);
     EXPECT_EQ(first->getDataConst()->at<uchar>(0, 0), 0);
 }
 
 TEST(GenericSteps, WithAChangeHandlerTheInputItselfIsChangedAndStored)
 {
-    ImgOpenCV image(cv::Mat(2, 2, CV_8UC1, cv::Scalar(15)));
-    Result result;
-    result.setToMap("in", &image);
-    UnaryOperationWrapper step(new ImageChangeHandler, new BitwiseNot, "in", "out");
-    step.setData(&result);
-    step.exec();
-    EXPECT_EQ(result.getFromMap("out"), &image);
-    EXPECT_EQ(image.getDataConst()->at<uchar>(0, 0), 240);
+    InvertedThrough run(new ImageChangeHandler);
+    EXPECT_EQ(run.result.getFromMap("out"), &run.image);
+    EXPECT_EQ(run.image.getDataConst()->at<uchar>(0, 0), 240);
 }
 
 TEST(GenericSteps, ATernaryProcedureWithAnEmptyAndAnAbsentKeyEndsWithTheAbsentKeysMessageUncalled)

@@ -37,27 +37,18 @@ Condition* holdsAtEvaluation(int n, int* evaluations)
 {
     return new Condition([n, evaluations](iResult*) { return ++*evaluations >= n; });
 }
-
-class WaitStepContract : public testing::TestWithParam<StepContract>
-{
-};
 }
 
-TEST_P(WaitStepContract, IdAndCounts)
+// The condition wait owns its condition; the others own nothing.
+TEST(WaitSteps, IdsAndCounts)
 {
-    GetParam().expectIdAndCounts();
+    StepContract::expectIdAndCountsOf([] { return new WaitForConditionWrapper(new ConditionPassOnce); },
+                                      "WaitForConditionWrapper", "WaitForConditionWrapper", {"ConditionPassOnce"});
+    StepContract::expectIdAndCountsOf([] { return new WaitForKeyWrapper(113, 500); }, "17WaitForKeyWrapper",
+                                      "WaitForKeyWrapper", {});
+    StepContract::expectIdAndCountsOf([] { return new WaitForTimeWrapper(0); }, "WaitForTimeWrapper",
+                                      "WaitForTimeWrapper", {});
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Steps, WaitStepContract,
-    testing::Values(StepContract{"Condition", "WaitForConditionWrapper", "WaitForConditionWrapper",
-                                 "ConditionPassOnce", {}, {},
-                                 [] { return new WaitForConditionWrapper(new ConditionPassOnce); }, nullptr, nullptr},
-                    StepContract{"Key", "17WaitForKeyWrapper", "WaitForKeyWrapper", "", {}, {},
-                                 [] { return new WaitForKeyWrapper(113, 500); }, nullptr, nullptr},
-                    StepContract{"Time", "WaitForTimeWrapper", "WaitForTimeWrapper", "", {}, {},
-                                 [] { return new WaitForTimeWrapper(0); }, nullptr, nullptr}),
-    [](const testing::TestParamInfo<StepContract>& info) { return std::string(info.param.title); });
 
 TEST(WaitForTimeWrapper, ZeroNegativeAndShortWaitsReturnAndChangeNothing)
 {
