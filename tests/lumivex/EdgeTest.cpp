@@ -2,7 +2,7 @@
 #include "lumivex/Edges/Canny.h"
 #include "lumivex/Edges/Laplace.h"
 #include "lumivex/Edges/Sobel.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
 #include "support/PixelCompare.h"
 #include "support/QtMessageRecorder.h"
 

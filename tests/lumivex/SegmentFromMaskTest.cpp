@@ -1,7 +1,7 @@
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Data/ImgSegment.h"
 #include "lumivex/Filters/SegmentFromMask.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
 #include "support/PixelCompare.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Filters/ShadowRemoveBlueNormalization.h"
 #include "lumivex/Filters/ShadowRemoveLuminiscenceNormalization.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
 #include "support/PixelCompare.h"
 
 #include <gtest/gtest.h>
