@@ -10,6 +10,7 @@
 #include "lumivex/ColorModels/HSVColorModel.h"
 #include "lumivex/Data/ImgOpenCV.h"
 #include "samples/CounterSnapshot.h"
+#include "support/NamedByTitle.h"
 #include "support/PixelCompare.h"
 #include "support/RandomImage.h"
 
@@ -261,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ShareCase{"SixteenBitSaturates", onePixel(CV_16UC3, {0, 0, 1000}), {1, 0, 0}},
                     // 0.4 rounds to 0, 0.6 and 1 to 1.
                     ShareCase{"FloatRounds", onePixel(CV_32FC3, {0.4, 0.6, 1.0}), {0.5, 0.5, 0}}),
-    [](const testing::TestParamInfo<ShareCase>& info) { return info.param.title; });
+    NamedByTitle());
 
 TEST(BGR2XYZManualColorModel, SharesOfEveryPixelAddUpToOne)
 {
@@ -363,7 +364,7 @@ TEST_P(ManualModels, AreCountedUnderTheirOwnClassAndFreeTheirOutput)
 }
 
 INSTANTIATE_TEST_SUITE_P(ColorModels, ManualModels, testing::ValuesIn(manualModels),
-                         [](const testing::TestParamInfo<ManualModel>& info) { return info.param.title; });
+                         NamedByTitle());
 
 TEST(BGR2XYZManualCV8UColorModel, StretchesTheSharesOfTheWholeImageOntoBytes)
 {

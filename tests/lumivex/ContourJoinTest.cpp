@@ -1,7 +1,11 @@
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Filters/ContourJoin.h"
 #include "samples/CounterSnapshot.h"
+#include "support/BinaryImage.h"
+#include "support/InPlace.h"
+#include "support/NamedByTitle.h"
 #include "support/PixelCompare.h"
+#include "support/RefusedInput.h"
 
 #include <gtest/gtest.h>
 
@@ -26,22 +30,12 @@ cv::Mat twoBlobs()
 cv::Mat joined(double maxDistance, const cv::Mat& input, cv::Size minSize = cv::Size(5, 5))
 {
     ContourJoin join(maxDistance, minSize);
-    ImgOpenCV image(input);
-    join.calculate(&image);
-    EXPECT_EQ(join.getStatus(), 0) << join.getStatusMessage().toStdString();
-    return image.getDataConst()->clone();
-}
-
-std::vector<cv::Point> outline(const cv::Mat& image)
-{
-    std::vector<std::vector<cv::Point>> contours;
-    cv::findContours(image.clone(), contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
-    return contours.at(0);
+    return InPlace::filtered(join, input);
 }
 
 cv::Mat box(cv::Rect rect)
 {
-    cv::Mat m(60, 60, CV_8UC1, cv::Scalar(0));
+    cv::Mat m = BinaryImage::blank(60, 60);
     m(rect).setTo(255);
     return m;
 }
@@ -76,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(ContourJoin, ContourJoinGaps,
                          testing::Values(GapCase{"BoxesTooFar", 4.9, false}, GapCase{"OutlinesTooFar", 5, false},
                                          GapCase{"Facing", 6, true}, GapCase{"FarReach", 9, true},
                                          GapCase{"Negative", -1, false}),
-                         [](const testing::TestParamInfo<GapCase>& info) { return info.param.title; });
+                         NamedByTitle());
 
 TEST(ContourJoin, LeavesAnImageOfFewerThanTwoCandidatesAsItWas)
 {
@@ -159,8 +153,8 @@ TEST(ContourJoin, JoinsABlobWithEveryCloseNeighbour)
 TEST(ContourJoin, ConnectsTheFacingRunsOfTwoOutlines)
 {
     ContourJoin join(6, cv::Size(1, 1));
-    const std::vector<cv::Point> left = outline(box(cv::Rect(10, 10, 10, 20)));
-    const std::vector<cv::Point> right = outline(box(cv::Rect(25, 10, 10, 20)));
+    const std::vector<cv::Point> left = BinaryImage::outlineOf(box(cv::Rect(10, 10, 10, 20)));
+    const std::vector<cv::Point> right = BinaryImage::outlineOf(box(cv::Rect(25, 10, 10, 20)));
     const std::vector<cv::Point> polygon = join.connectContoures(left, right, 6);
     ASSERT_EQ(polygon.size(), 4u);
     const cv::Rect bridge = cv::boundingRect(polygon);
@@ -171,8 +165,8 @@ TEST(ContourJoin, ConnectsTheFacingRunsOfTwoOutlines)
     // but no corner of the L lies near the blob.
     cv::Mat ell = box(cv::Rect(10, 10, 10, 40));
     ell(cv::Rect(10, 40, 40, 10)).setTo(255);
-    const std::vector<cv::Point> corner = outline(box(cv::Rect(28, 30, 4, 4)));
-    EXPECT_TRUE(join.connectContoures(outline(ell), corner, 6).empty());
+    const std::vector<cv::Point> corner = BinaryImage::outlineOf(box(cv::Rect(28, 30, 4, 4)));
+    EXPECT_TRUE(join.connectContoures(BinaryImage::outlineOf(ell), corner, 6).empty());
 
     EXPECT_TRUE(join.connectContoures({}, right, 6).empty());
     EXPECT_TRUE(join.connectContoures(left, {}, 6).empty());
@@ -183,8 +177,8 @@ TEST(ContourJoin, ConnectsTheFacingRunsOfTwoOutlines)
 TEST(ContourJoin, UsesTheFirstHalfOfAnOutlineThatFacesAllAlong)
 {
     ContourJoin join(100, cv::Size(1, 1));
-    const std::vector<cv::Point> first = outline(box(cv::Rect(10, 10, 10, 10)));
-    const std::vector<cv::Point> second = outline(box(cv::Rect(12, 12, 10, 10)));
+    const std::vector<cv::Point> first = BinaryImage::outlineOf(box(cv::Rect(10, 10, 10, 10)));
+    const std::vector<cv::Point> second = BinaryImage::outlineOf(box(cv::Rect(12, 12, 10, 10)));
     std::vector<cv::Point> a;
     std::vector<cv::Point> b;
     cv::approxPolyDP(first, a, 2.0, true);
@@ -195,17 +189,7 @@ TEST(ContourJoin, UsesTheFirstHalfOfAnOutlineThatFacesAllAlong)
     EXPECT_EQ(join.connectContoures(first, second, 100), expected);
 }
 
-struct JoinRefusal
-{
-    const char* title;
-    bool null;
-    cv::Mat pixels;
-    const char* message;
-
-    friend void PrintTo(const JoinRefusal& r, std::ostream* os) { *os << r.title; }
-};
-
-class ContourJoinRefusals : public testing::TestWithParam<JoinRefusal>
+class ContourJoinRefusals : public testing::TestWithParam<RefusedInput>
 {
 };
 
@@ -213,7 +197,7 @@ class ContourJoinRefusals : public testing::TestWithParam<JoinRefusal>
 // throws.
 TEST_P(ContourJoinRefusals, LeaveTheImageAsItWas)
 {
-    const JoinRefusal r = GetParam();
+    const RefusedInput r = GetParam();
     ContourJoin join(6, cv::Size(5, 5));
     ImgOpenCV image(r.pixels);
     join.calculate(r.null ? nullptr : &image);
@@ -224,15 +208,15 @@ TEST_P(ContourJoinRefusals, LeaveTheImageAsItWas)
 
 INSTANTIATE_TEST_SUITE_P(
     ContourJoin, ContourJoinRefusals,
-    testing::Values(JoinRefusal{"Null", true, cv::Mat(), "11ContourJoin: input is NULL"},
-                    JoinRefusal{"Empty", false, cv::Mat(), "11ContourJoin: input has zero cols"},
-                    JoinRefusal{"Colour", false, cv::Mat(8, 8, CV_8UC3, cv::Scalar::all(255)),
+    testing::Values(RefusedInput{"Null", true, cv::Mat(), "11ContourJoin: input is NULL"},
+                    RefusedInput{"Empty", false, cv::Mat(), "11ContourJoin: input has zero cols"},
+                    RefusedInput{"Colour", false, cv::Mat(8, 8, CV_8UC3, cv::Scalar::all(255)),
                                 "11ContourJoin: input has wrong type of image data(input has type=16 instedOf type = "
                                 "0)"},
-                    JoinRefusal{"Wide", false, cv::Mat(8, 8, CV_16UC1, cv::Scalar(255)),
+                    RefusedInput{"Wide", false, cv::Mat(8, 8, CV_16UC1, cv::Scalar(255)),
                                 "11ContourJoin: input has wrong type of image data(input has type=2 instedOf type = "
                                 "0)"}),
-    [](const testing::TestParamInfo<JoinRefusal>& info) { return info.param.title; });
+    NamedByTitle());
 
 TEST(ContourJoin, IsCountedAndDoesNothingOnceFailed)
 {

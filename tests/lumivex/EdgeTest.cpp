@@ -3,8 +3,10 @@
 #include "lumivex/Edges/Laplace.h"
 #include "lumivex/Edges/Sobel.h"
 #include "samples/CounterSnapshot.h"
+#include "support/NamedByTitle.h"
 #include "support/PixelCompare.h"
 #include "support/QtMessageRecorder.h"
+#include "support/RandomImage.h"
 
 #include <gtest/gtest.h>
 
@@ -279,14 +281,6 @@ TEST(Canny, IsCountedAndDeletedWithItsOutputThroughItsInterface)
 
 namespace
 {
-cv::Mat randomGrey(int rows, int cols, std::uint64_t seed)
-{
-    cv::Mat m(rows, cols, CV_8UC1);
-    cv::RNG rng(seed);
-    rng.fill(m, cv::RNG::UNIFORM, 0, 256);
-    return m;
-}
-
 // A row whose left part is 0 and right part `step`: with the 1-wide kernel
 // the x gradient at the step is `step` exactly.
 cv::Mat rowStep(int step)
@@ -321,7 +315,7 @@ TEST_P(LaplaceAgainstOpenCV, GivesTheAbsoluteLaplacianAsEightBits)
     Laplace laplace(c.ddepth, c.ksize, c.scale, c.delta, c.borderType);
     cv::RNG rng(0x1a91ace);
     for (int round = 0; round < 4; ++round) {
-        const cv::Mat pixels = randomGrey(rng.uniform(3, 40), rng.uniform(3, 40), rng.next());
+        const cv::Mat pixels = RandomImage::uniform(rng, rng.uniform(3, 40), rng.uniform(3, 40), CV_8UC1);
         ImgOpenCV input(pixels);
         ImgOpenCV* edges = laplace.getEdges(&input, nullptr);
         ASSERT_NE(edges, nullptr) << laplace.getStatusMessage().toStdString();
@@ -349,7 +343,7 @@ INSTANTIATE_TEST_SUITE_P(Laplace, LaplaceAgainstOpenCV,
                                          LaplaceCase{"Float5Scaled", CV_32F, 5, 0.25, -3.0, cv::BORDER_REPLICATE},
                                          LaplaceCase{"Double3Offset", CV_64F, 3, 2.0, 10.5, cv::BORDER_CONSTANT},
                                          LaplaceCase{"SameDepth", -1, 3, 1.0, 0.0, cv::BORDER_REFLECT}),
-                         [](const testing::TestParamInfo<LaplaceCase>& info) { return info.param.title; });
+                         NamedByTitle());
 
 TEST(Laplace, AConstantImageHasNoEdgesAndTheThresholdPlaysNoPart)
 {
@@ -395,7 +389,7 @@ TEST(Laplace, KeepsItsOutputBufferFromCallToCall)
     Laplace laplace(CV_16S, 3, 1.0, 0.0, cv::BORDER_DEFAULT);
     ImgOpenCV first(shapes());
     const cv::Mat header = *laplace.calculate(&first)->getDataConst();
-    ImgOpenCV second(randomGrey(60, 80, 3));
+    ImgOpenCV second(RandomImage::uniform(60, 80, CV_8UC1, 3));
     ImgOpenCV* edges = laplace.calculate(&second);
     EXPECT_EQ(edges->getDataConst()->data, header.data);
     EXPECT_TRUE(samePixels(header, *edges->getDataConst()));
@@ -425,7 +419,7 @@ TEST_P(SobelAgainstOpenCV, GivesTheAbsoluteGradientOfItsAxes)
     Sobel sobel(c.useX, c.useY, false, c.dx, c.dy, c.ksize);
     cv::RNG rng(0x50be1);
     for (int round = 0; round < 4; ++round) {
-        const cv::Mat pixels = randomGrey(rng.uniform(3, 40), rng.uniform(3, 40), rng.next());
+        const cv::Mat pixels = RandomImage::uniform(rng, rng.uniform(3, 40), rng.uniform(3, 40), CV_8UC1);
         ImgOpenCV input(pixels);
         ImgOpenCV* edges = sobel.getEdges(&input, nullptr);
         ASSERT_NE(edges, nullptr) << sobel.getStatusMessage().toStdString();
@@ -452,7 +446,7 @@ INSTANTIATE_TEST_SUITE_P(Sobel, SobelAgainstOpenCV,
                                          SobelCase{"SecondOrders5", true, true, 2, 2, 5},
                                          SobelCase{"Narrow", true, true, 1, 2, 1},
                                          SobelCase{"Scharr", true, true, 1, 1, -1}),
-                         [](const testing::TestParamInfo<SobelCase>& info) { return info.param.title; });
+                         NamedByTitle());
 
 TEST(Sobel, BothAxesAverageTheirGradients)
 {
@@ -624,7 +618,7 @@ TEST_P(DerivativeDetectors, AreCountedAndDeletedWithTheirOutputThroughTheirInter
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, DerivativeDetectors, testing::ValuesIn(derivativeDetectors),
-                         [](const testing::TestParamInfo<DetectorCase>& info) { return info.param.title; });
+                         NamedByTitle());
 
 struct RefusalCase
 {
@@ -684,4 +678,4 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"LaplaceWideMask", [] { return new Laplace(CV_16S, 3, 1.0, 0.0, cv::BORDER_DEFAULT); },
                     cv::Mat(8, 8, CV_8UC1, cv::Scalar(1)), cv::Mat(8, 8, CV_16UC1, cv::Scalar(255)),
                     "7Laplace: mask has wrong type of image data(mask has type=2 which edge masking cannot take)"}),
-    [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.title; });
+    NamedByTitle());

@@ -2,7 +2,10 @@
 #include "lumivex/Data/ImgSegment.h"
 #include "lumivex/Filters/SegmentFromMask.h"
 #include "samples/CounterSnapshot.h"
+#include "support/BinaryImage.h"
+#include "support/NamedByTitle.h"
 #include "support/PixelCompare.h"
+#include "support/RefusedInput.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +17,7 @@ namespace
 {
 cv::Mat blank()
 {
-    return cv::Mat(100, 120, CV_8UC1, cv::Scalar(0));
+    return BinaryImage::blank(100, 120);
 }
 
 bool allWhite(const cv::Mat& m)
@@ -125,17 +128,7 @@ TEST(SegmentFromMask, GivesAnEmptySegmentForAMaskWithoutBlobs)
     EXPECT_EQ(unit.getStatus(), 0);
 }
 
-struct MaskRefusal
-{
-    const char* title;
-    bool null;
-    cv::Mat pixels;
-    const char* message;
-
-    friend void PrintTo(const MaskRefusal& r, std::ostream* os) { *os << r.title; }
-};
-
-class SegmentFromMaskRefusals : public testing::TestWithParam<MaskRefusal>
+class SegmentFromMaskRefusals : public testing::TestWithParam<RefusedInput>
 {
 };
 
@@ -143,7 +136,7 @@ class SegmentFromMaskRefusals : public testing::TestWithParam<MaskRefusal>
 // instead of an exception, and a missing mask is not read.
 TEST_P(SegmentFromMaskRefusals, GiveNoSegment)
 {
-    const MaskRefusal r = GetParam();
+    const RefusedInput r = GetParam();
     SegmentFromMask unit("Meat");
     ImgOpenCV mask(r.pixels);
     EXPECT_EQ(unit.calculate(r.null ? nullptr : &mask), nullptr);
@@ -160,12 +153,12 @@ TEST_P(SegmentFromMaskRefusals, GiveNoSegment)
 
 INSTANTIATE_TEST_SUITE_P(
     SegmentFromMask, SegmentFromMaskRefusals,
-    testing::Values(MaskRefusal{"Null", true, cv::Mat(), "15SegmentFromMask: mask is NULL"},
-                    MaskRefusal{"Empty", false, cv::Mat(), "15SegmentFromMask: mask has zero cols"},
-                    MaskRefusal{"Colour", false, cv::Mat(8, 8, CV_8UC3, cv::Scalar::all(255)),
+    testing::Values(RefusedInput{"Null", true, cv::Mat(), "15SegmentFromMask: mask is NULL"},
+                    RefusedInput{"Empty", false, cv::Mat(), "15SegmentFromMask: mask has zero cols"},
+                    RefusedInput{"Colour", false, cv::Mat(8, 8, CV_8UC3, cv::Scalar::all(255)),
                                 "15SegmentFromMask: mask has wrong type of image data(mask has type=16 instedOf type "
                                 "= 0)"},
-                    MaskRefusal{"Wide", false, cv::Mat(8, 8, CV_16UC1, cv::Scalar(255)),
+                    RefusedInput{"Wide", false, cv::Mat(8, 8, CV_16UC1, cv::Scalar(255)),
                                 "15SegmentFromMask: mask has wrong type of image data(mask has type=2 instedOf type = "
                                 "0)"}),
-    [](const testing::TestParamInfo<MaskRefusal>& info) { return info.param.title; });
+    NamedByTitle());

@@ -2,7 +2,10 @@
 #include "lumivex/Filters/ShadowRemoveBlueNormalization.h"
 #include "lumivex/Filters/ShadowRemoveLuminiscenceNormalization.h"
 #include "samples/CounterSnapshot.h"
+#include "support/NamedByTitle.h"
 #include "support/PixelCompare.h"
+#include "support/RandomImage.h"
+#include "support/RefusedInput.h"
 
 #include <gtest/gtest.h>
 
@@ -88,9 +91,7 @@ protected:
 
 TEST_P(ShadowRemovals, NormaliseEveryPixelInTheImagesOwnBuffer)
 {
-    cv::Mat pixels(23, 31, CV_8UC3);
-    cv::RNG rng(0x5add0);
-    rng.fill(pixels, cv::RNG::UNIFORM, 0, 256);
+    cv::Mat pixels = RandomImage::uniform(23, 31, CV_8UC3, 0x5add0);
     // Pixels with no blue and black pixels: the zero divisors.
     pixels.row(3).setTo(cv::Scalar(0, 40, 250));
     pixels.row(4).setTo(cv::Scalar(0, 0, 0));
@@ -112,28 +113,21 @@ TEST_P(ShadowRemovals, NormaliseEveryPixelInTheImagesOwnBuffer)
     EXPECT_TRUE(samePixels(*hosted.getDataConst(), expected));
 }
 
-struct Refusal
-{
-    const char* title;
-    bool null;
-    cv::Mat pixels;
-    const char* detail;
-};
-
 // Mended: a missing matrix or one of another type than 8-bit three-channel
 // is refused instead of being read three bytes per pixel.
 TEST_P(ShadowRemovals, RefuseAllButEightBitColourAndWorkWhateverTheirStatus)
 {
-    for (const Refusal& r : {Refusal{"Null", true, cv::Mat(), "image is NULL"},
-                             Refusal{"Grey", false, cv::Mat(4, 6, CV_8UC1, cv::Scalar(9)),
-                                     "image has wrong type of image data(image has type=0 instedOf type = 16)"},
-                             Refusal{"Wide", false, cv::Mat(4, 2, CV_16UC3, cv::Scalar::all(9)),
-                                     "image has wrong type of image data(image has type=18 instedOf type = 16)"}}) {
+    for (const RefusedInput& r :
+         {RefusedInput{"Null", true, cv::Mat(), "image is NULL"},
+          RefusedInput{"Grey", false, cv::Mat(4, 6, CV_8UC1, cv::Scalar(9)),
+                       "image has wrong type of image data(image has type=0 instedOf type = 16)"},
+          RefusedInput{"Wide", false, cv::Mat(4, 2, CV_16UC3, cv::Scalar::all(9)),
+                       "image has wrong type of image data(image has type=18 instedOf type = 16)"}}) {
         unit->reset();
         cv::Mat image = r.pixels.clone();
         unit->calculate(r.null ? nullptr : &image);
         EXPECT_EQ(unit->getStatus(), 1) << r.title;
-        EXPECT_EQ(unit->getStatusMessage(), QString(GetParam().unitName) + ": " + r.detail) << r.title;
+        EXPECT_EQ(unit->getStatusMessage(), QString(GetParam().unitName) + ": " + r.message) << r.title;
         EXPECT_TRUE(samePixels(image, r.pixels)) << r.title;
     }
     cv::Mat grey(2, 2, CV_8UC3, cv::Scalar::all(80));
@@ -156,7 +150,7 @@ TEST_P(ShadowRemovals, AreCountedUnderTheirOwnNames)
 }
 
 INSTANTIATE_TEST_SUITE_P(Filters, ShadowRemovals, testing::ValuesIn(normalisations),
-                         [](const testing::TestParamInfo<Normalisation>& info) { return info.param.title; });
+                         NamedByTitle());
 
 struct PixelCase
 {
@@ -195,4 +189,4 @@ INSTANTIATE_TEST_SUITE_P(
                     PixelCase{"LightnessPure", false, {0, 0, 255}, {0, 0, 153}},
                     // Mended: black has no lightness and stays black.
                     PixelCase{"LightnessBlack", false, {0, 0, 0}, {0, 0, 0}}),
-    [](const testing::TestParamInfo<PixelCase>& info) { return info.param.title; });
+    NamedByTitle());

@@ -1,7 +1,10 @@
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Filters/Thin.h"
 #include "samples/CounterSnapshot.h"
+#include "support/InPlace.h"
+#include "support/NamedByTitle.h"
 #include "support/PixelCompare.h"
+#include "support/RefusedInput.h"
 
 #include <gtest/gtest.h>
 
@@ -72,10 +75,7 @@ cv::Mat zhangSuen(const cv::Mat& input)
 cv::Mat thinned(const cv::Mat& input)
 {
     Thin thin;
-    ImgOpenCV image(input);
-    thin.calculate(&image);
-    EXPECT_EQ(thin.getStatus(), 0) << thin.getStatusMessage().toStdString();
-    return image.getDataConst()->clone();
+    return InPlace::filtered(thin, input);
 }
 
 cv::Mat shapes(cv::RNG& rng, int rows, int cols)
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Thin, ThinWithoutInnerPixels,
                                          BinariseCase{"TwoColumns", greyRamp(30, 2)},
                                          BinariseCase{"Blank", cv::Mat(10, 12, CV_8UC1, cv::Scalar(0))},
                                          BinariseCase{"Diagonal", diagonal()}),
-                         [](const testing::TestParamInfo<BinariseCase>& info) { return info.param.title; });
+                         NamedByTitle());
 
 TEST(Thin, KeepsTheObjectPixelsOfTheOuterFrame)
 {
@@ -202,17 +202,7 @@ TEST(Thin, KeepsTheImageObjectAndNameAndWorksWhateverItsStatus)
     EXPECT_EQ(thin.getStatusMessage(), "4Thin: set by the host");
 }
 
-struct ThinRefusal
-{
-    const char* title;
-    bool null;
-    cv::Mat pixels;
-    const char* detail;
-
-    friend void PrintTo(const ThinRefusal& r, std::ostream* os) { *os << r.title; }
-};
-
-class ThinRefusals : public testing::TestWithParam<ThinRefusal>
+class ThinRefusals : public testing::TestWithParam<RefusedInput>
 {
 };
 
@@ -220,22 +210,22 @@ class ThinRefusals : public testing::TestWithParam<ThinRefusal>
 // are refused instead of being read a byte per pixel or thrown at.
 TEST_P(ThinRefusals, LeaveTheImageAsItWas)
 {
-    const ThinRefusal r = GetParam();
+    const RefusedInput r = GetParam();
     Thin thin;
     ImgOpenCV image(r.pixels);
     thin.calculate(r.null ? nullptr : &image);
     EXPECT_EQ(thin.getStatus(), 1);
-    EXPECT_EQ(thin.getStatusMessage(), prefix + r.detail);
+    EXPECT_EQ(thin.getStatusMessage(), prefix + r.message);
     EXPECT_TRUE(samePixels(*image.getDataConst(), r.pixels));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Thin, ThinRefusals,
-    testing::Values(ThinRefusal{"Null", true, cv::Mat(), "Input image is NULL"},
-                    ThinRefusal{"Empty", false, cv::Mat(), "Wrong image size"},
-                    ThinRefusal{"Colour", false, cv::Mat(8, 8, CV_8UC3, cv::Scalar::all(255)), "Wrong image type"},
-                    ThinRefusal{"Wide", false, cv::Mat(8, 8, CV_16UC1, cv::Scalar(255)), "Wrong image type"}),
-    [](const testing::TestParamInfo<ThinRefusal>& info) { return info.param.title; });
+    testing::Values(RefusedInput{"Null", true, cv::Mat(), "Input image is NULL"},
+                    RefusedInput{"Empty", false, cv::Mat(), "Wrong image size"},
+                    RefusedInput{"Colour", false, cv::Mat(8, 8, CV_8UC3, cv::Scalar::all(255)), "Wrong image type"},
+                    RefusedInput{"Wide", false, cv::Mat(8, 8, CV_16UC1, cv::Scalar(255)), "Wrong image type"}),
+    NamedByTitle());
 
 TEST(Thin, IsCountedAndDeletedThroughItsInterface)
 {
