@@ -20,6 +20,14 @@ cv::Mat blank()
     return BinaryImage::blank(100, 120);
 }
 
+// A mask of one white rectangle.
+cv::Mat withBlob(cv::Rect blob)
+{
+    cv::Mat mask = blank();
+    mask(blob).setTo(255);
+    return mask;
+}
+
 bool allWhite(const cv::Mat& m)
 {
     return cv::countNonZero(m) == static_cast<int>(m.total());
@@ -28,8 +36,7 @@ bool allWhite(const cv::Mat& m)
 
 TEST(SegmentFromMask, CutsAFilledRectangleAtItsPlace)
 {
-    cv::Mat pixels = blank();
-    pixels(cv::Rect(30, 40, 10, 20)).setTo(255);
+    cv::Mat pixels = withBlob(cv::Rect(30, 40, 10, 20));
     ImgOpenCV mask(pixels);
     SegmentFromMask unit("");
     ImgSegment* segment = unit.calculate(&mask);
@@ -48,8 +55,7 @@ TEST(SegmentFromMask, CutsAFilledRectangleAtItsPlace)
 
 TEST(SegmentFromMask, FillsTheHolesOfARing)
 {
-    cv::Mat pixels = blank();
-    pixels(cv::Rect(20, 15, 60, 50)).setTo(255);
+    cv::Mat pixels = withBlob(cv::Rect(20, 15, 60, 50));
     pixels(cv::Rect(30, 25, 40, 30)).setTo(0);
     ImgOpenCV mask(pixels);
     SegmentFromMask unit("Meat");
@@ -66,8 +72,7 @@ TEST(SegmentFromMask, FillsTheHolesOfARing)
 TEST(SegmentFromMask, CutsOnlyTheBlobWithTheLargestBox)
 {
     cv::Mat pixels = blank();
-    cv::Mat ell = blank();
-    ell(cv::Rect(10, 10, 10, 50)).setTo(255);
+    cv::Mat ell = withBlob(cv::Rect(10, 10, 10, 50));
     ell(cv::Rect(10, 50, 50, 10)).setTo(255);
     pixels += ell;
     pixels(cv::Rect(40, 20, 5, 5)).setTo(255);
@@ -87,10 +92,8 @@ TEST(SegmentFromMask, ReplacesItsSegmentAtEveryCall)
     SegmentFromMask* unit = new SegmentFromMask("Meat");
     EXPECT_EQ(counts.changes().value("SegmentFromMask"), 1);
     EXPECT_EQ(counts.changes().value("ImgSegment"), 0);
-    cv::Mat first = blank();
-    first(cv::Rect(5, 5, 10, 10)).setTo(255);
-    cv::Mat second = blank();
-    second(cv::Rect(50, 60, 4, 8)).setTo(255);
+    cv::Mat first = withBlob(cv::Rect(5, 5, 10, 10));
+    cv::Mat second = withBlob(cv::Rect(50, 60, 4, 8));
     ImgOpenCV a(first);
     ImgOpenCV b(second);
     unit->calculate(&a);
@@ -107,8 +110,7 @@ TEST(SegmentFromMask, ReplacesItsSegmentAtEveryCall)
 // column.
 TEST(SegmentFromMask, LeavesOutTheOuterFrameOfTheMask)
 {
-    cv::Mat pixels = blank();
-    pixels(cv::Rect(0, 0, 10, 20)).setTo(255);
+    cv::Mat pixels = withBlob(cv::Rect(0, 0, 10, 20));
     ImgOpenCV mask(pixels);
     SegmentFromMask unit("");
     ImgSegment* segment = unit.calculate(&mask);
@@ -144,8 +146,7 @@ TEST_P(SegmentFromMaskRefusals, GiveNoSegment)
     EXPECT_EQ(unit.getStatusMessage(), r.message);
 
     // The status does not stop the next call.
-    cv::Mat good = blank();
-    good(cv::Rect(5, 5, 10, 10)).setTo(255);
+    cv::Mat good = withBlob(cv::Rect(5, 5, 10, 10));
     ImgOpenCV goodMask(good);
     EXPECT_NE(unit.calculate(&goodMask), nullptr);
     EXPECT_EQ(unit.getStatusMessage(), r.message);
