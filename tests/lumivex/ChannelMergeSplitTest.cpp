@@ -1,8 +1,10 @@
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Operations/Merge.h"
 #include "lumivex/Operations/Split.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
 #include "support/PixelCompare.h"
+#include "support/RandomImage.h"
+#include "support/RefusedInput.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +17,11 @@
 
 namespace
 {
+cv::RNG rng(22);
+
 cv::Mat randomPlane(int rows, int cols, int type = CV_8UC1)
 {
-    cv::Mat m(rows, cols, type);
-    cv::randu(m, cv::Scalar::all(0), cv::Scalar::all(250));
-    return m;
+    return RandomImage::uniform(rng, rows, cols, type, 0, 250);
 }
 
 cv::Mat channelOf(const cv::Mat& m, int channel)
@@ -156,27 +158,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace
 {
-struct SplitRefusal
-{
-    const char* title;
-    std::function<ImgOpenCV*()> input;
-    const char* message;
-
-    friend void PrintTo(const SplitRefusal& r, std::ostream* os) { *os << r.title; }
-};
-
-class SplitRefusals : public testing::TestWithParam<SplitRefusal>
+class SplitRefusals : public testing::TestWithParam<RefusedInput>
 {
 };
 }
 
 TEST_P(SplitRefusals, SetStatusOneAndLeaveTheOutputsAsTheyWere)
 {
-    std::unique_ptr<ImgOpenCV> input(GetParam().input());
+    ImgOpenCV input(GetParam().pixels);
     Split split;
     ImgOpenCV mark;
     ImgOpenCV* outputs[3] = {&mark, &mark, &mark};
-    split.splitImage(input.get(), &outputs[0], &outputs[1], &outputs[2]);
+    split.splitImage(GetParam().null ? nullptr : &input, &outputs[0], &outputs[1], &outputs[2]);
     EXPECT_EQ(split.getStatus(), 1);
     EXPECT_EQ(split.getStatusMessage(), QString("5Split: ") + GetParam().message);
     for (ImgOpenCV* output : outputs) {
@@ -187,11 +180,11 @@ TEST_P(SplitRefusals, SetStatusOneAndLeaveTheOutputsAsTheyWere)
 INSTANTIATE_TEST_SUITE_P(
     Messages, SplitRefusals,
     testing::Values(
-        SplitRefusal{"NULL", [] { return nullptr; }, "input is NULL"},
-        SplitRefusal{"empty", [] { return new ImgOpenCV; }, "input has zero cols"},
-        SplitRefusal{"one channel", [] { return made(randomPlane(3, 4)); },
+        RefusedInput{"NULL", true, cv::Mat(), "input is NULL"},
+        RefusedInput{"empty", false, cv::Mat(), "input has zero cols"},
+        RefusedInput{"one channel", false, randomPlane(3, 4),
                      "input has wrong number of image channels(input has 1 channels instedOf 3 channels)"},
-        SplitRefusal{"four channels", [] { return made(randomPlane(3, 4, CV_8UC4)); },
+        RefusedInput{"four channels", false, randomPlane(3, 4, CV_8UC4),
                      "input has wrong number of image channels(input has 4 channels instedOf 3 channels)"}));
 
 TEST(MergeAndSplit, AreCountedWithTheirResultImages)

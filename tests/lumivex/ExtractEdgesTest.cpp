@@ -1,14 +1,13 @@
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Operations/ExtractEdges.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
+#include "support/RefusedInput.h"
 
 #include <gtest/gtest.h>
 
 #include <opencv2/core.hpp>
 
 #include <climits>
-#include <functional>
-#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -214,34 +213,25 @@ TEST(ExtractEdges, EachCallReplacesTheGroupsInTheSameList)
 
 namespace
 {
-struct Refusal
-{
-    const char* title;
-    std::function<ImgOpenCV*()> image;
-    const char* message;
-
-    friend void PrintTo(const Refusal& r, std::ostream* os) { *os << r.title; }
-};
-
-class ExtractEdgesRefusal : public testing::TestWithParam<Refusal>
+class ExtractEdgesRefusal : public testing::TestWithParam<RefusedInput>
 {
 };
 
-ImgOpenCV* made(int type)
+cv::Mat ones(int type)
 {
-    return new ImgOpenCV(cv::Mat(3, 3, type, cv::Scalar::all(1)));
+    return cv::Mat(3, 3, type, cv::Scalar::all(1));
 }
 }
 
 TEST_P(ExtractEdgesRefusal, SetsStatusOneAndReturnsTheEmptiedList)
 {
     ImgOpenCV good(cv::Mat(2, 2, CV_8UC1, cv::Scalar(1)));
-    std::unique_ptr<ImgOpenCV> image(GetParam().image());
+    ImgOpenCV refused(GetParam().pixels);
     ExtractEdges extract(1);
     Vector<Vector<cv::Point_<int>>>* groups = extract.calculate(&good);
     ASSERT_EQ(groups->size(), 1u);
 
-    EXPECT_EQ(extract.calculate(image.get()), groups);
+    EXPECT_EQ(extract.calculate(GetParam().null ? nullptr : &refused), groups);
     EXPECT_EQ(groups->size(), 0u);
     EXPECT_EQ(extract.getStatus(), 1);
     EXPECT_EQ(extract.getStatusMessage(), QString("12ExtractEdges: ") + GetParam().message);
@@ -254,17 +244,17 @@ TEST_P(ExtractEdgesRefusal, SetsStatusOneAndReturnsTheEmptiedList)
 INSTANTIATE_TEST_SUITE_P(
     Messages, ExtractEdgesRefusal,
     testing::Values(
-        Refusal{"NULL image", [] { return nullptr; }, "input is NULL"},
-        Refusal{"empty image", [] { return new ImgOpenCV; }, "input has zero cols"},
-        Refusal{"three channels", [] { return made(CV_8UC3); },
-                "input has wrong number of image channels(input has 3 channels instedOf 1 channels)"},
-        Refusal{"two channels", [] { return made(CV_8UC2); },
-                "input has wrong number of image channels(input has 2 channels instedOf 1 channels)"},
+        RefusedInput{"NULL image", true, cv::Mat(), "input is NULL"},
+        RefusedInput{"empty image", false, cv::Mat(), "input has zero cols"},
+        RefusedInput{"three channels", false, ones(CV_8UC3),
+                     "input has wrong number of image channels(input has 3 channels instedOf 1 channels)"},
+        RefusedInput{"two channels", false, ones(CV_8UC2),
+                     "input has wrong number of image channels(input has 2 channels instedOf 1 channels)"},
         // The visit reads bytes: wider pixels were grouped by the wrong bytes.
-        Refusal{"16 bits", [] { return made(CV_16UC1); },
-                "input has wrong type of image data(input has type=2 instedOf type = 0)"},
-        Refusal{"floating point", [] { return made(CV_32FC1); },
-                "input has wrong type of image data(input has type=5 instedOf type = 0)"}));
+        RefusedInput{"16 bits", false, ones(CV_16UC1),
+                     "input has wrong type of image data(input has type=2 instedOf type = 0)"},
+        RefusedInput{"floating point", false, ones(CV_32FC1),
+                     "input has wrong type of image data(input has type=5 instedOf type = 0)"}));
 
 TEST(ExtractEdges, IsCountedAndHoldsItsGroupsByValue)
 {

@@ -1,7 +1,8 @@
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Operations/LookupTable.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
 #include "support/PixelCompare.h"
+#include "support/RandomImage.h"
 
 #include <gtest/gtest.h>
 
@@ -32,14 +33,6 @@ private:
     std::function<unsigned char(unsigned char)> answer;
 };
 
-cv::Mat randomImage(int rows, int cols, int type)
-{
-    cv::Mat m(rows, cols, type);
-    // One channel at a time: randu takes no bounds for more than four.
-    cv::Mat elements = m.reshape(1);
-    cv::randu(elements, 0, 256);
-    return m;
-}
 
 // Every element mapped through the function, one by one.
 cv::Mat mappedNaively(const cv::Mat& image, const std::function<unsigned char(unsigned char)>& f)
@@ -68,7 +61,7 @@ TEST(LookupTable, MapsEveryChannelThroughTheFunctionAskedOncePerValue)
         [&table](unsigned char v) { return table[v]; }};
     for (int type : {CV_8UC1, CV_8UC3, CV_8UC4, CV_8UC(7)}) {
         for (const auto& f : functions) {
-            const cv::Mat pixels = randomImage(rng.uniform(1, 40), rng.uniform(1, 40), type);
+            const cv::Mat pixels = RandomImage::ofRandomSize(rng, type, 40);
             ImgOpenCV image(pixels);
             RecordingFunc func(f);
             LookupTable lut;
@@ -88,8 +81,8 @@ TEST(LookupTable, MapsEveryChannelThroughTheFunctionAskedOncePerValue)
 TEST(LookupTable, ReturnsTheSameImageHoldingTheLatestOutput)
 {
     RecordingFunc invert([](unsigned char v) { return static_cast<unsigned char>(255 - v); });
-    ImgOpenCV first(randomImage(4, 5, CV_8UC3));
-    ImgOpenCV second(randomImage(2, 3, CV_8UC1));
+    ImgOpenCV first(RandomImage::uniform(4, 5, CV_8UC3, 24));
+    ImgOpenCV second(RandomImage::uniform(2, 3, CV_8UC1, 25));
     LookupTable lut;
     iBinaryOperationG<ImgOpenCV, Func<unsigned char, unsigned char>, ImgOpenCV>* asInterface = &lut;
     ImgOpenCV* mapped = asInterface->calculate(&first, &invert);
@@ -125,7 +118,7 @@ TEST_P(LookupTableRefusal, SetsStatusOneWithoutAskingTheFunction)
 {
     RecordingFunc func([](unsigned char v) { return v; });
     std::unique_ptr<ImgOpenCV> image(GetParam().image());
-    ImgOpenCV good(randomImage(3, 3, CV_8UC1));
+    ImgOpenCV good(RandomImage::uniform(3, 3, CV_8UC1, 26));
     LookupTable lut;
     ImgOpenCV* earlier = lut.transformData(&good, &func);
     ASSERT_NE(earlier, nullptr);

@@ -1,8 +1,9 @@
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Operations/Resize.h"
 #include "lumivex/Operations/ResizeB.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
 #include "support/PixelCompare.h"
+#include "support/RandomImage.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,7 @@ namespace
 {
 cv::Mat randomImage(int rows, int cols, int type)
 {
-    cv::Mat m(rows, cols, type);
-    cv::randu(m, cv::Scalar::all(0), cv::Scalar::all(200));
-    return m;
+    return RandomImage::uniform(rows, cols, type, 23, 0, 200);
 }
 
 struct Scaling

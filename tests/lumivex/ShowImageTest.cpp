@@ -1,7 +1,8 @@
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Operations/ShowImage.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
 #include "support/PixelCompare.h"
+#include "support/RandomImage.h"
 
 #include <gtest/gtest.h>
 
@@ -41,9 +42,7 @@ bool isPlain(QWidget* window)
 
 ImgOpenCV picture()
 {
-    cv::Mat m(24, 32, CV_8UC3);
-    cv::randu(m, cv::Scalar::all(0), cv::Scalar::all(256));
-    return ImgOpenCV(m);
+    return ImgOpenCV(RandomImage::uniform(24, 32, CV_8UC3, 30));
 }
 
 class ShowImageTest : public testing::Test
