@@ -7,7 +7,6 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include <cmath>
 #include <vector>
 
 namespace
@@ -44,19 +43,13 @@ bool modeOf(const cv::Mat& plane, double& mode)
 }
 }
 
-ColorStability::ColorStability() : Unit(UNIT_CONSTRUCT_STRING), channels(-1) {}
+ColorStability::ColorStability() : PatternStatistic(UNIT_CONSTRUCT_STRING) {}
 
 ColorStability::~ColorStability() = default;
 
 int ColorStability::measuredChannels() const
 {
-    return channels == 3 ? 3 : 1;
-}
-
-bool ColorStability::fail(const QString& text)
-{
-    setStatusMessage(UnitStatusError, text);
-    return false;
+    return learntChannels() == 3 ? 3 : 1;
 }
 
 int ColorStability::computeAvgColor(cv::Mat image, int channel)
@@ -78,26 +71,10 @@ int ColorStability::computeAvgColor(cv::Mat image, int channel)
     return mymath::round(0.4 * mean + 0.6 * mode);
 }
 
-double ColorStability::computeSimilarity(double a, double b)
-{
-    return std::fabs(std::trunc(a - b));
-}
-
 bool ColorStability::setPattern(cv::Mat image, PatternDataStorage* storage)
 {
-    // Refused before the channel count is kept, which an image without
-    // pixels would set to one for good.
-    if (image.empty()) {
-        return fail(learnPrefix + "Image has no pixels");
-    }
-    if (storage == nullptr) {
-        return fail(learnPrefix + "Pattern storage is NULL");
-    }
-    if (channels == -1) {
-        channels = image.channels();
-    }
-    if (image.channels() != channels) {
-        return fail(learnPrefix + "Wrong number of channels");
+    if (refusesToLearn(image, storage, learnPrefix)) {
+        return false;
     }
     for (int c = 0; c < measuredChannels(); ++c) {
         auto* entry = dynamic_cast<ColorStabilityPattern*>(storage->get(c));
@@ -112,11 +89,8 @@ bool ColorStability::setPattern(cv::Mat image, PatternDataStorage* storage)
 
 bool ColorStability::getSimilarity(cv::Mat image, PatternDataStorage* storage)
 {
-    if (image.channels() != channels) {
-        return fail(measurePrefix + "Wrong number of channels");
-    }
-    if (image.empty()) {
-        return fail(measurePrefix + "Image has no pixels");
+    if (refusesChannelCount(image, measurePrefix) || refusesEmpty(image, measurePrefix)) {
+        return false;
     }
     for (int c = 0; c < measuredChannels(); ++c) {
         auto* entry = storage != nullptr ? dynamic_cast<ColorStabilityPattern*>(storage->get(c)) : nullptr;

@@ -51,7 +51,7 @@ cv::Mat thresholdable(const cv::Mat& plane)
 }
 
 DistributionStability::DistributionStability()
-    : Unit(UNIT_CONSTRUCT_STRING), chOI(bandChannels, true), channels(-1)
+    : PatternStatistic(UNIT_CONSTRUCT_STRING), chOI(bandChannels, true)
 {
 }
 
@@ -75,12 +75,6 @@ bool DistributionStability::setThresholds(std::vector<cv::Scalar> thresholds)
     }
     this->thresholds = std::move(thresholds);
     return true;
-}
-
-bool DistributionStability::fail(const QString& text)
-{
-    setStatusMessage(UnitStatusError, text);
-    return false;
 }
 
 bool DistributionStability::chosen(int channel) const
@@ -135,26 +129,10 @@ double DistributionStability::computeColorDistribution(cv::Mat image, int colorI
     return static_cast<double>(cv::countNonZero(mask)) / (static_cast<double>(image.rows) * image.cols) * 100.0;
 }
 
-double DistributionStability::computeSimilarity(double a, double b)
-{
-    return std::fabs(std::trunc(a - b));
-}
-
 bool DistributionStability::setPattern(cv::Mat image, PatternDataStorage* storage)
 {
-    // Refused before the channel count is kept, which an image without
-    // pixels would set to one for good.
-    if (image.empty()) {
-        return fail(learnPrefix + "Image has no pixels");
-    }
-    if (storage == nullptr) {
-        return fail(learnPrefix + "Pattern storage is NULL");
-    }
-    if (channels == -1) {
-        channels = image.channels();
-    }
-    if (image.channels() != channels) {
-        return fail(learnPrefix + "Wrong number of channels");
+    if (refusesToLearn(image, storage, learnPrefix)) {
+        return false;
     }
     if (colors.empty()) {
         return fail(learnPrefix + "No pattern color");
@@ -195,14 +173,14 @@ void DistributionStability::adoptEntry(DistributionStabilityPattern* entry)
 
 bool DistributionStability::getSimilarity(cv::Mat image, PatternDataStorage* storage)
 {
-    if (image.channels() != channels) {
-        return fail(measurePrefix + "Wrong number of channels");
+    if (refusesChannelCount(image, measurePrefix)) {
+        return false;
     }
     if (colors.empty()) {
         return fail(measurePrefix + "No pattern color");
     }
-    if (image.empty()) {
-        return fail(measurePrefix + "Image has no pixels");
+    if (refusesEmpty(image, measurePrefix)) {
+        return false;
     }
     colors.clear();
     thresholds.clear();

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "lumivex/Base/InstanceCounting.h"
-#include "lumivex/Base/Unit.h"
 #include "lumivex/LumivexExport.h"
-#include "lumivex/Patterns/iPattern.h"
+#include "lumivex/Patterns/PatternStatistic.h"
 
 #include <QString>
 
@@ -19,9 +18,7 @@ class DistributionStabilityPattern;
 // the chosen channels) and compares later images colour by colour. Colours
 // and thresholds come from the caller for learning and from the entries for
 // measuring; the channel count of the first learnt image is kept for good.
-// Its interface has no getUnit, so the class stands on Unit rather than the
-// unit frame.
-class LUMIVEX_EXPORT DistributionStability : public Unit, public iPattern
+class LUMIVEX_EXPORT DistributionStability : public PatternStatistic
 {
     INSTANCE_COUNTED
 
@@ -41,10 +38,8 @@ public:
     bool setPattern(cv::Mat image, PatternDataStorage* storage) override;
     // A NULL storage holds no entries.
     bool getSimilarity(cv::Mat image, PatternDataStorage* storage) override;
-    double computeSimilarity(double a, double b);
 
 private:
-    bool fail(const QString& text);
     // Whether colour k can be measured on the image; otherwise the text says
     // why not.
     bool measurable(const cv::Mat& image, int colorIndex, QString& whyNot) const;
@@ -55,5 +50,4 @@ private:
     std::vector<cv::Scalar> colors;
     std::vector<cv::Scalar> thresholds;
     std::vector<bool> chOI;
-    int channels;
 };
