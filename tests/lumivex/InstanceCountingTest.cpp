@@ -1,7 +1,7 @@
 #include "lumivex/Base/InstanceCounting.h"
 #include "lumivex/Base/Unit.h"
 #include "lumivex/Data/ImgOpenCV.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
 
 #include <gtest/gtest.h>
 
