@@ -1,7 +1,7 @@
 #include "lumivex/Data/FeaturesOpenCV.h"
 #include "lumivex/Data/FindFeatureResultOpenCV.h"
 #include "lumivex/Data/MatchOpenCV.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "lumivex/Data/ImgOpenCVContainer.h"
 #include "lumivex/Data/ImgSegment.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
 #include "support/PixelCompare.h"
 #include "support/RecordingLogSink.h"
 
