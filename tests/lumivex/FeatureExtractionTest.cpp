@@ -2,7 +2,7 @@
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Features/DescriptorExtractor.h"
 #include "lumivex/Features/FeatureExtractor.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
 #include "support/SampleData.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "lumivex/Features/FeatureExtractor.h"
 #include "lumivex/Features/FindFeatureResultCreator.h"
 #include "lumivex/Features/MatchOpenCVFilter.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
 #include "support/SampleData.h"
 
 #include <gtest/gtest.h>

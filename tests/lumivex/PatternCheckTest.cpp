@@ -6,7 +6,7 @@
 #include "lumivex/Patterns/DistributionStabilityPattern.h"
 #include "lumivex/Patterns/PatternData.h"
 #include "lumivex/Patterns/PatternDataStorage.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
 
 #include <gtest/gtest.h>
 

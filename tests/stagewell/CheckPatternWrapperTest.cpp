@@ -5,7 +5,7 @@
 #include "lumivex/Patterns/iPattern.h"
 #include "stagewell/Base/Result.h"
 #include "stagewell/Models/CheckPatternWrapper.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
 #include "support/RecordingLogSink.h"
 #include "support/StepContract.h"
 
