@@ -3,6 +3,7 @@
 #include "lumivex/Features/DescriptorExtractor.h"
 #include "lumivex/Features/FeatureExtractor.h"
 #include "samples/CounterSnapshot.h"
+#include "support/NamedByTitle.h"
 #include "support/SampleData.h"
 
 #include <gtest/gtest.h>
@@ -56,28 +57,31 @@ bool inside(const cv::KeyPoint& k, const cv::Mat& image)
     return k.pt.x >= 0 && k.pt.y >= 0 && k.pt.x < image.cols && k.pt.y < image.rows;
 }
 
+// A row per algorithm name, titled by the name itself.
 struct DetectorName
 {
-    const char* name;
+    const char* title;
     bool findsBlobsOnly;
-};
 
-void PrintTo(const DetectorName& d, std::ostream* os)
-{
-    *os << d.name;
-}
+    friend void PrintTo(const DetectorName& d, std::ostream* os) { *os << d.title; }
+};
 
 struct DescriptorName
 {
-    const char* name;
+    const char* title;
     int width;
     int type;
+
+    friend void PrintTo(const DescriptorName& d, std::ostream* os) { *os << d.title; }
 };
 
-void PrintTo(const DescriptorName& d, std::ostream* os)
+struct UnshippedName
 {
-    *os << d.name;
-}
+    const char* title;
+    const char* name;
+
+    friend void PrintTo(const UnshippedName& u, std::ostream* os) { *os << '"' << u.name << '"'; }
+};
 
 class EveryShippedDetector : public testing::TestWithParam<DetectorName>
 {
@@ -87,25 +91,16 @@ class EveryShippedDescriptor : public testing::TestWithParam<DescriptorName>
 {
 };
 
-class UnshippedAlgorithm : public testing::TestWithParam<const char*>
+class UnshippedAlgorithm : public testing::TestWithParam<UnshippedName>
 {
 };
-
-std::string paramName(const char* name)
-{
-    std::string plain;
-    for (const char* c = name; *c != '\0'; ++c) {
-        plain += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-    }
-    return plain.empty() ? "empty" : plain;
-}
 }
 
 TEST_P(EveryShippedDetector, FindsKeyPointsInsideTheImage)
 {
     const cv::Mat image = GetParam().findsBlobsOnly ? blobs() : photograph();
     ASSERT_FALSE(image.empty());
-    FeatureExtractor extractor(GetParam().name);
+    FeatureExtractor extractor(GetParam().title);
     ImgOpenCV input(image);
     FeaturesOpenCV* found = extractor.calculate(&input);
     ASSERT_NE(found, nullptr) << extractor.getStatusMessage().toStdString();
@@ -123,18 +118,18 @@ INSTANTIATE_TEST_SUITE_P(Names, EveryShippedDetector,
                                          DetectorName{"HARRIS", false}, DetectorName{"MSER", false},
                                          DetectorName{"SimpleBlob", true}, DetectorName{"KAZE", false},
                                          DetectorName{"AKAZE", false}),
-                         [](const testing::TestParamInfo<DetectorName>& info) { return paramName(info.param.name); });
+                         NamedByTitle());
 
 TEST_P(EveryShippedDescriptor, DescribesTheKeyPointsOfItsOwnDetector)
 {
     ASSERT_FALSE(photograph().empty());
-    FeatureExtractor detector(GetParam().name);
+    FeatureExtractor detector(GetParam().title);
     ImgOpenCV input(photograph());
     FeaturesOpenCV* keyPoints = detector.calculate(&input);
     ASSERT_NE(keyPoints, nullptr);
     const std::size_t given = keyPoints->getFeatures().size();
 
-    DescriptorExtractor extractor(GetParam().name);
+    DescriptorExtractor extractor(GetParam().title);
     ImgOpenCV* descriptors = extractor.calculate(&input, keyPoints);
     ASSERT_NE(descriptors, nullptr) << extractor.getStatusMessage().toStdString();
     const cv::Mat* matrix = descriptors->getDataConst();
@@ -149,28 +144,34 @@ INSTANTIATE_TEST_SUITE_P(Names, EveryShippedDescriptor,
                          testing::Values(DescriptorName{"SIFT", 128, CV_32FC1}, DescriptorName{"ORB", 32, CV_8UC1},
                                          DescriptorName{"BRISK", 64, CV_8UC1}, DescriptorName{"KAZE", 64, CV_32FC1},
                                          DescriptorName{"AKAZE", 61, CV_8UC1}),
-                         [](const testing::TestParamInfo<DescriptorName>& info) { return paramName(info.param.name); });
+                         NamedByTitle());
 
 // Names this OpenCV build does not ship, and names it never knew: the units
 // are built all the same and fail each call, after the input checks.
 TEST_P(UnshippedAlgorithm, UnitsAreBuiltAndEveryCallFails)
 {
     ImgOpenCV input(photograph());
-    FeatureExtractor detector(GetParam());
+    FeatureExtractor detector(GetParam().name);
     EXPECT_EQ(detector.calculate(&input), nullptr);
     EXPECT_EQ(detector.getStatusMessage().toStdString(), (extractorUnit + noDetector).toStdString());
 
     FeaturesOpenCV keyPoints;
     keyPoints.setFeatures({cv::KeyPoint(100, 100, 10)});
-    DescriptorExtractor extractor(GetParam());
+    DescriptorExtractor extractor(GetParam().name);
     EXPECT_EQ(extractor.calculate(&input, &keyPoints), nullptr);
     EXPECT_EQ(extractor.getStatusMessage().toStdString(), (descriptorUnit + noExtractor).toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, UnshippedAlgorithm,
-                         testing::Values("SURF", "STAR", "BRIEF", "FREAK", "Dense", "GridFAST", "PyramidORB",
-                                         "DynamicFAST", "OpponentSIFT", "sift", "", "Nonsense"),
-                         [](const testing::TestParamInfo<const char*>& info) { return paramName(info.param); });
+                         testing::Values(UnshippedName{"SURF", "SURF"}, UnshippedName{"STAR", "STAR"},
+                                         UnshippedName{"BRIEF", "BRIEF"}, UnshippedName{"FREAK", "FREAK"},
+                                         UnshippedName{"Dense", "Dense"}, UnshippedName{"GridFAST", "GridFAST"},
+                                         UnshippedName{"PyramidORB", "PyramidORB"},
+                                         UnshippedName{"DynamicFAST", "DynamicFAST"},
+                                         UnshippedName{"OpponentSIFT", "OpponentSIFT"},
+                                         UnshippedName{"LowerCase", "sift"}, UnshippedName{"Empty", ""},
+                                         UnshippedName{"Nonsense", "Nonsense"}),
+                         NamedByTitle());
 
 TEST(DescriptorExtractor, DetectorOnlyAlgorithmsDescribeNothing)
 {

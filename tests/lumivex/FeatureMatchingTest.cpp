@@ -8,6 +8,7 @@
 #include "lumivex/Features/FindFeatureResultCreator.h"
 #include "lumivex/Features/MatchOpenCVFilter.h"
 #include "samples/CounterSnapshot.h"
+#include "support/NamedByTitle.h"
 #include "support/SampleData.h"
 
 #include <gtest/gtest.h>
@@ -86,15 +87,13 @@ double shareConsistentWith(const cv::Mat& homography, FindFeatureResultOpenCV* r
 
 struct WarpCase
 {
+    const char* title;
     const char* algorithm;
     const char* matcher;
     double threshold;
-};
 
-void PrintTo(const WarpCase& c, std::ostream* os)
-{
-    *os << c.algorithm << " with " << c.matcher;
-}
+    friend void PrintTo(const WarpCase& c, std::ostream* os) { *os << c.algorithm << " with " << c.matcher; }
+};
 
 class WarpedPhotograph : public testing::TestWithParam<WarpCase>
 {
@@ -149,13 +148,11 @@ TEST_P(WarpedPhotograph, MatchesAgreeWithTheKnownHomography)
 }
 
 INSTANTIATE_TEST_SUITE_P(Algorithms, WarpedPhotograph,
-                         testing::Values(WarpCase{"ORB", "BruteForce-Hamming", 25},
-                                         WarpCase{"SIFT", "BruteForce", 60}, WarpCase{"SIFT", "FlannBased", 60},
-                                         WarpCase{"BRISK", "BruteForce-Hamming", 30}),
-                         [](const testing::TestParamInfo<WarpCase>& info) {
-                             return std::string(info.param.algorithm) + "_" +
-                                    (info.param.matcher[0] == 'F' ? "Flann" : "BruteForce");
-                         });
+                         testing::Values(WarpCase{"ORB", "ORB", "BruteForce-Hamming", 25},
+                                         WarpCase{"SIFT", "SIFT", "BruteForce", 60},
+                                         WarpCase{"SIFTWithFlann", "SIFT", "FlannBased", 60},
+                                         WarpCase{"BRISK", "BRISK", "BruteForce-Hamming", 30}),
+                         NamedByTitle());
 
 TEST(DescriptorMatcher, RealViewpointChangeAgreesWithItsMeasuredHomography)
 {

@@ -4,6 +4,7 @@
 #include "lumivex/Patterns/DistributionStabilityPattern.h"
 #include "lumivex/Patterns/PatternDataStorage.h"
 #include "lumivex/Utils/mymath.h"
+#include "support/RandomImage.h"
 
 #include <gtest/gtest.h>
 
@@ -133,9 +134,12 @@ TEST(ColorStability, AverageColourBlendsMeanAndMostFrequentValue)
     cv::RNG rng(17);
     for (int trial = 0; trial < 40; ++trial) {
         const int type = trial % 4 == 0 ? CV_16UC3 : CV_8UC3;
-        cv::Mat image(rng.uniform(1, 30), rng.uniform(1, 30), type);
+        const int rows = rng.uniform(1, 30);
+        const int cols = rng.uniform(1, 30);
         // Narrow ranges make ties and out-of-range values frequent.
-        cv::randu(image, cv::Scalar::all(rng.uniform(0, 200)), cv::Scalar::all(rng.uniform(201, 300)));
+        const double low = rng.uniform(0, 200);
+        const double high = rng.uniform(201, 300);
+        const cv::Mat image = RandomImage::uniform(rng, rows, cols, type, low, high);
         for (int channel = 0; channel < 3; ++channel) {
             const std::set<int> allowed = allowedAverages(image, channel);
             if (allowed.empty()) {
@@ -296,8 +300,7 @@ TEST(DistributionStability, ShareOfPixelsInsideTheBandMatchesItsDefinition)
 {
     cv::RNG rng(4);
     for (int trial = 0; trial < 60; ++trial) {
-        cv::Mat image(rng.uniform(1, 25), rng.uniform(1, 25), CV_8UC3);
-        cv::randu(image, cv::Scalar::all(0), cv::Scalar::all(256));
+        const cv::Mat image = RandomImage::ofRandomSize(rng, CV_8UC3, 25);
         const cv::Scalar colour(rng.uniform(-20.0, 280.0), rng.uniform(-20.0, 280.0), rng.uniform(-20.0, 280.0));
         const cv::Scalar threshold(rng.uniform(0.0, 120.0), rng.uniform(0.0, 120.0), rng.uniform(0.0, 120.0));
         const std::array<bool, 3> chosen{rng.uniform(0, 4) > 0, rng.uniform(0, 4) > 0, rng.uniform(0, 4) > 0};

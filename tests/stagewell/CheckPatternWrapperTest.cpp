@@ -7,6 +7,7 @@
 #include "stagewell/Models/CheckPatternWrapper.h"
 #include "samples/CounterSnapshot.h"
 #include "support/RecordingLogSink.h"
+#include "support/ContractValues.h"
 #include "support/StepContract.h"
 
 #include <gtest/gtest.h>
@@ -24,42 +25,57 @@ const QString teachPrefix =
     "Error from CheckPatternWrapper - Additional error info: 12CheckPattern: Error from "
     "CheckPattern::createPattern(cv::Mat pattern, std::vector<double> limits): ";
 
-// What a tree publishes for the step under the default keys.
+// What a tree publishes for the step, under the default keys or the own
+// keys of the six-argument constructor.
 struct PatternInputs
 {
-    ImgOpenCV image{cv::Mat(6, 8, CV_8UC3, cv::Scalar(100, 150, 200))};
-    std::vector<double> limits{0, 0, 0};
-    Colours colours{cv::Scalar(100, 150, 200), cv::Scalar(10, 20, 30), cv::Scalar(0, 0, 250)};
-    Colours thresholds{cv::Scalar(5, 5, 5), cv::Scalar(5, 5, 5), cv::Scalar(5, 5, 5)};
+    ImgOpenCV image;
+    std::vector<double> limits;
+    Colours colours;
+    Colours thresholds;
 
-    void publish(Result& result)
+    PatternInputs() { reset(); }
+
+    void reset()
     {
-        result.setToMap("PatternInput", &image);
-        result.setToMap("PatternLimitInput", &limits);
-        result.setToMap("PatternColorInput", &colours);
-        result.setToMap("PatternColorThresholdInput", &thresholds);
+        image.setImg(cv::Mat(6, 8, CV_8UC3, cv::Scalar(100, 150, 200)));
+        limits = {0, 0, 0};
+        colours = {cv::Scalar(100, 150, 200), cv::Scalar(10, 20, 30), cv::Scalar(0, 0, 250)};
+        thresholds = {cv::Scalar(5, 5, 5), cv::Scalar(5, 5, 5), cv::Scalar(5, 5, 5)};
+    }
+
+    void publish(Result& result, const QStringList& keys = defaultKeys())
+    {
+        result.setToMap(keys[0], &image);
+        result.setToMap(keys[1], &limits);
+        result.setToMap(keys[2], &colours);
+        result.setToMap(keys[3], &thresholds);
+    }
+
+    static QStringList defaultKeys()
+    {
+        return {"PatternInput", "PatternLimitInput", "PatternColorInput", "PatternColorThresholdInput"};
     }
 };
 
-PatternInputs& shared()
+using Fresh = ContractValues<PatternInputs>;
+
+const QStringList ownKeys{"Img", "Lim", "Col", "Thr"};
+
+void publishUnderOwnKeys(Result& result)
 {
-    static PatternInputs inputs;
-    return inputs;
+    Fresh::values().reset();
+    Fresh::values().publish(result, ownKeys);
 }
 
-void publishShared(Result& result)
-{
-    shared() = PatternInputs();
-    shared().publish(result);
-}
-
-void expectSharedUntouched()
+void expectFresh()
 {
     const PatternInputs fresh;
-    EXPECT_EQ(cv::norm(*shared().image.getDataConst(), *fresh.image.getDataConst(), cv::NORM_INF), 0.0);
-    EXPECT_EQ(shared().limits, fresh.limits);
-    EXPECT_EQ(shared().colours, fresh.colours);
-    EXPECT_EQ(shared().thresholds, fresh.thresholds);
+    const PatternInputs& published = Fresh::values();
+    EXPECT_EQ(cv::norm(*published.image.getDataConst(), *fresh.image.getDataConst(), cv::NORM_INF), 0.0);
+    EXPECT_EQ(published.limits, fresh.limits);
+    EXPECT_EQ(published.colours, fresh.colours);
+    EXPECT_EQ(published.thresholds, fresh.thresholds);
 }
 
 // Patterns the contract rows' steps use; a step does not own its pattern.
@@ -90,49 +106,19 @@ bool storedVerdict(Result& result)
 {
     return *static_cast<bool*>(result.getFromMap("PatternOutput"));
 }
-
-class CheckPatternStepContract : public testing::TestWithParam<StepContract>
-{
-};
 }
 
-TEST_P(CheckPatternStepContract, IdAndCounts)
-{
-    GetParam().expectIdAndCounts();
-}
-
-TEST_P(CheckPatternStepContract, RefusedRunsChangeNothing)
-{
-    GetParam().expectRefusedRuns();
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Steps, CheckPatternStepContract,
-    testing::Values(StepContract{"Distribution", "CheckPatternWrapper", "CheckPatternWrapper", "CheckPattern",
-                                 {"PatternInput", "PatternLimitInput", "PatternColorInput",
-                                  "PatternColorThresholdInput"},
-                                 {"PatternOutput"},
-                                 [] { return new CheckPatternWrapper(&sharedDistribution()); }, publishShared,
-                                 expectSharedUntouched},
-                    StepContract{"Colour", "CheckPatternWrapper", "CheckPatternWrapper", "CheckPattern",
-                                 {"PatternInput", "PatternLimitInput"}, {"PatternOutput"},
-                                 [] { return new CheckPatternWrapper(&sharedColour()); }, publishShared,
-                                 expectSharedUntouched},
-                    StepContract{"OwnKeys", "CheckPatternWrapper", "CheckPatternWrapper", "CheckPattern",
-                                 {"Img", "Lim", "Col", "Thr"}, {"Out"},
-                                 [] {
-                                     return new CheckPatternWrapper(&sharedDistribution(), "Img", "Lim", "Col",
-                                                                    "Thr", "Out");
-                                 },
-                                 [](Result& result) {
-                                     shared() = PatternInputs();
-                                     result.setToMap("Img", &shared().image);
-                                     result.setToMap("Lim", &shared().limits);
-                                     result.setToMap("Col", &shared().colours);
-                                     result.setToMap("Thr", &shared().thresholds);
-                                 },
-                                 expectSharedUntouched}),
-    [](const testing::TestParamInfo<StepContract>& info) { return std::string(info.param.title); });
+STEP_CONTRACT_TESTS(
+    CheckPatternStepContract,
+    StepContract{"Distribution", "CheckPatternWrapper", "CheckPatternWrapper", "CheckPattern",
+                 PatternInputs::defaultKeys(), {"PatternOutput"},
+                 [] { return new CheckPatternWrapper(&sharedDistribution()); }, Fresh::publishFresh, expectFresh},
+    StepContract{"Colour", "CheckPatternWrapper", "CheckPatternWrapper", "CheckPattern",
+                 {"PatternInput", "PatternLimitInput"}, {"PatternOutput"},
+                 [] { return new CheckPatternWrapper(&sharedColour()); }, Fresh::publishFresh, expectFresh},
+    StepContract{"OwnKeys", "CheckPatternWrapper", "CheckPatternWrapper", "CheckPattern", ownKeys, {"Out"},
+                 [] { return new CheckPatternWrapper(&sharedDistribution(), "Img", "Lim", "Col", "Thr", "Out"); },
+                 publishUnderOwnKeys, expectFresh});
 
 TEST(CheckPatternWrapper, TeachesThenChecksAndPublishesTheVerdictInPlace)
 {
