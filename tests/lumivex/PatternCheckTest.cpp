@@ -262,3 +262,11 @@ TEST(CheckPattern, FailureOfAStatisticThatIsNoUnitIsStillStatusOne)
     EXPECT_EQ(check.getStatus(), 1);
     EXPECT_EQ(check.getStatusMessage(), checkPrefix);
 }
+
+TEST(CheckPattern, AddResultIsTheMeanOfItsTwoValues)
+{
+    ColorStability statistic;
+    CheckPattern check(&statistic);
+    EXPECT_EQ(check.addResult(2.0, 3.0), 2.5);
+    EXPECT_EQ(check.addResult(-1.0, 1.0), 0.0);
+}
