@@ -106,6 +106,19 @@ bool storedVerdict(Result& result)
 {
     return *static_cast<bool*>(result.getFromMap("PatternOutput"));
 }
+
+// One teaching run over the inputs that the check unit refuses.
+void expectTeachingFails(iPattern& pattern, PatternInputs& inputs, const QString& message)
+{
+    Result result;
+    inputs.publish(result);
+    CheckPatternWrapper step(&pattern);
+    const RecordingLogSink quiet;
+    WrapperBase::runStep(&step, &result);
+    EXPECT_EQ(result.getStatusFlag(), 1);
+    EXPECT_EQ(result.getStatusMsg().toStdString(), (teachPrefix + message).toStdString());
+    EXPECT_FALSE(result.contains("PatternOutput"));
+}
 }
 
 STEP_CONTRACT_TESTS(
@@ -193,16 +206,9 @@ TEST(CheckPatternWrapper, FirstRunWithColoursButNoThresholdsForThemFails)
     DistributionStability pattern;
     PatternInputs inputs;
     inputs.colours.push_back(cv::Scalar(1, 1, 1));
-    Result result;
-    inputs.publish(result);
-    CheckPatternWrapper step(&pattern);
-    const RecordingLogSink quiet;
-    WrapperBase::runStep(&step, &result);
-    EXPECT_EQ(result.getStatusFlag(), 1);
-    EXPECT_EQ(result.getStatusMsg(),
-              teachPrefix + "21DistributionStability: Error from DistributionStability::setPattern(cv::Mat "
-                            "patternImg, PatternDataStorage *patternOut): Wrong number of thresholds");
-    EXPECT_FALSE(result.contains("PatternOutput"));
+    expectTeachingFails(pattern, inputs,
+                        "21DistributionStability: Error from DistributionStability::setPattern(cv::Mat patternImg, "
+                        "PatternDataStorage *patternOut): Wrong number of thresholds");
 }
 
 TEST(CheckPatternWrapper, FailedTeachingPassesTheCheckUnitsStatusOn)
@@ -210,14 +216,7 @@ TEST(CheckPatternWrapper, FailedTeachingPassesTheCheckUnitsStatusOn)
     ColorStability pattern;
     PatternInputs inputs;
     inputs.limits = {1, 2, 3, 4};
-    Result result;
-    inputs.publish(result);
-    CheckPatternWrapper step(&pattern);
-    const RecordingLogSink quiet;
-    WrapperBase::runStep(&step, &result);
-    EXPECT_EQ(result.getStatusFlag(), 1);
-    EXPECT_EQ(result.getStatusMsg(), teachPrefix + "Wrong limits count");
-    EXPECT_FALSE(result.contains("PatternOutput"));
+    expectTeachingFails(pattern, inputs, "Wrong limits count");
 }
 
 TEST(CheckPatternWrapper, HostPatternReadsEveryInputAndIsHandedNoColours)
