@@ -258,7 +258,9 @@ TEST(FeatureExtractor, KeyPointsOnlyWhereTheMaskAllows)
         const std::vector<cv::KeyPoint> keyPoints = found->getFeatures();
         EXPECT_GT(keyPoints.size(), 10u) << name;
         for (const cv::KeyPoint& k : keyPoints) {
-            ASSERT_TRUE(region.contains(cv::Point(static_cast<int>(k.pt.x + 0.5f), static_cast<int>(k.pt.y + 0.5f)))) << name << " " << k.pt;
+            // The detectors test the mask at the nearest pixel.
+            const cv::Point nearest(static_cast<int>(k.pt.x + 0.5f), static_cast<int>(k.pt.y + 0.5f));
+            ASSERT_TRUE(region.contains(nearest)) << name << " " << k.pt;
         }
     }
 }
@@ -285,18 +287,19 @@ TEST(FeatureExtractor, OneResultObjectAndNoWorkWhileTheStatusIsSet)
     EXPECT_FALSE(first->getFeatures().empty());
 }
 
-TEST(FeatureExtractor, ImageOpenCVCannotTakeIsStatusOneInsteadOfAnException)
+TEST(FeatureExtractor, ImageThatOpenCVCannotTakeIsStatusOneInsteadOfAnException)
 {
-    // ORB takes 8-bit images only; SIFT a mask of 8 bits only, which the
-    // unit's own checks ensure, so the depth of the input is what is left.
+    // ORB takes 8-bit images only, and throws on others.
     cv::Mat deep;
     photograph().convertTo(deep, CV_16U);
     ImgOpenCV input(deep);
     FeatureExtractor extractor("ORB");
     EXPECT_EQ(extractor.calculate(&input), nullptr);
     EXPECT_EQ(extractor.getStatus(), 1);
-    EXPECT_EQ(extractor.getStatusMessage().toStdString(), (extractorUnit + "FeatureExtractor input has wrong type of image data(FeatureExtractor input has type=2 "
-                              "which feature detection cannot take)").toStdString());
+    EXPECT_EQ(extractor.getStatusMessage().toStdString(),
+              (extractorUnit + "FeatureExtractor input has wrong type of image data(FeatureExtractor input has "
+                               "type=2 which feature detection cannot take)")
+                  .toStdString());
 }
 
 TEST(DescriptorExtractor, RefusalsInTheirOrder)
@@ -363,8 +366,10 @@ TEST(DescriptorExtractor, KeyPointsItCannotDescribeAreStatusOneInsteadOfAnExcept
     DescriptorExtractor extractor("KAZE");
     EXPECT_EQ(extractor.calculate(&input, keyPoints), nullptr);
     EXPECT_EQ(extractor.getStatus(), 1);
-    EXPECT_EQ(extractor.getStatusMessage().toStdString(), (descriptorUnit + "DescriptorExtractor input has wrong type of image data(DescriptorExtractor input has "
-                               "type=0 which descriptor extraction cannot take)").toStdString());
+    EXPECT_EQ(extractor.getStatusMessage().toStdString(),
+              (descriptorUnit + "DescriptorExtractor input has wrong type of image data(DescriptorExtractor input "
+                                "has type=0 which descriptor extraction cannot take)")
+                  .toStdString());
 }
 
 TEST(FeatureUnits, CountedWithTheirResultObjects)
