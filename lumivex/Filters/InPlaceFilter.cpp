@@ -15,6 +15,11 @@ QString InPlaceFilter::describeOperation() const
     return "the filter";
 }
 
+InPlaceFilter::WriteBack InPlaceFilter::writeBack() const
+{
+    return WriteBack::NewBuffer;
+}
+
 void InPlaceFilter::rejectParameter(const QString& text)
 {
     rejection = text;
@@ -40,5 +45,22 @@ void InPlaceFilter::calculate(ImgOpenCV* image)
                           [&] { result = filter(image); })) {
         return;
     }
-    image->setImg(result);
+    store(image, result);
+}
+
+void InPlaceFilter::store(ImgOpenCV* image, const cv::Mat& result) const
+{
+    cv::Mat& pixels = *image->getData();
+    const WriteBack mode = writeBack();
+    if (mode == WriteBack::NewBuffer || result.size() != pixels.size() || result.type() != pixels.type()) {
+        image->setImg(result);
+        return;
+    }
+    // A result that already is the image's pixels needs no copy.
+    if (result.data != pixels.data) {
+        result.copyTo(pixels);
+    }
+    if (mode == WriteBack::OwnBufferThenNew) {
+        image->setImg(pixels);
+    }
 }
