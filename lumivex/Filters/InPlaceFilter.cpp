@@ -6,9 +6,16 @@
 
 InPlaceFilter::InPlaceFilter(QString unitName, QString inputName) : UnitFrame(unitName), inputName(inputName) {}
 
+InPlaceFilter::InPlaceFilter(DefaultUnitName, QString inputName) : inputName(inputName) {}
+
 InPlaceFilter::~InPlaceFilter() = default;
 
 void InPlaceFilter::checkInput(ImageValidator&) {}
+
+QString InPlaceFilter::refusal(const cv::Mat&) const
+{
+    return QString();
+}
 
 QString InPlaceFilter::describeOperation() const
 {
@@ -26,6 +33,11 @@ void InPlaceFilter::rejectParameter(const QString& text)
     setStatusMessage(UnitStatusError, text);
 }
 
+void InPlaceFilter::acceptParameter()
+{
+    rejection.clear();
+}
+
 void InPlaceFilter::calculate(ImgOpenCV* image)
 {
     if (!rejection.isEmpty()) {
@@ -38,6 +50,11 @@ void InPlaceFilter::calculate(ImgOpenCV* image)
     validator.notNull();
     checkInput(validator);
     if (!validator.isValid()) {
+        return;
+    }
+    const QString refused = refusal(*image->getDataConst());
+    if (!refused.isEmpty()) {
+        setStatusMessage(UnitStatusError, refused);
         return;
     }
     cv::Mat result;

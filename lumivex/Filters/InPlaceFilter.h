@@ -37,10 +37,20 @@ protected:
         OwnBufferThenNew
     };
 
+    // Units that keep Unit's default name.
+    struct DefaultUnitName
+    {
+    };
+
     explicit InPlaceFilter(QString unitName, QString inputName = "input");
+    explicit InPlaceFilter(DefaultUnitName, QString inputName = "input");
 
     // The filter's own checks, chained after notNull.
     virtual void checkInput(ImageValidator& validator);
+    // Why this call cannot run on the checked image (a parameter tested at
+    // every call, or one that does not suit the image's size): the text of
+    // status 1, or empty when it can.
+    virtual QString refusal(const cv::Mat& checked) const;
     // The result computed from the checked image, which it must not change.
     // The image's own pixels are written only after it has returned, so an
     // input that OpenCV refuses halfway leaves them whole.
@@ -51,6 +61,8 @@ protected:
     // Refuses a constructor parameter: status 1 with the text now, and again
     // at every call after reset(), so the refused value never reaches OpenCV.
     void rejectParameter(const QString& text);
+    // A later valid value withdraws the refusal; the status stays until reset().
+    void acceptParameter();
 
 private:
     void store(ImgOpenCV* image, const cv::Mat& result) const;
