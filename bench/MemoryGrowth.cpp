@@ -8,7 +8,7 @@
 #include "SamplePairs.h"
 
 #include "carvanta/Recognize.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "SamplePairs.h"
 
-#include "support/LayeredImageMaker.h"
-#include "support/OverlayImageMaker.h"
+#include "samples/LayeredImageMaker.h"
+#include "samples/OverlayImageMaker.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "carvanta/Recognize.h"
-#include "support/TempDir.h"
+#include "samples/TempDir.h"
 
 #include <string>
 #include <vector>

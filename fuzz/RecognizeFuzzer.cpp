@@ -5,9 +5,9 @@
 // InstanceCounter count is back after the call. A broken rule aborts, so
 // libFuzzer keeps the input.
 #include "carvanta/Recognize.h"
-#include "support/CounterSnapshot.h"
-#include "support/LayeredImageMaker.h"
-#include "support/TempDir.h"
+#include "samples/CounterSnapshot.h"
+#include "samples/LayeredImageMaker.h"
+#include "samples/TempDir.h"
 
 #include <QString>
 

@@ -20,6 +20,9 @@ LUMIVEX_EXPORT QString classNameFromSignature(const char* signature);
 // the top of the class body; it leaves the access public.
 // The name is built once per class: the signature text never changes, and
 // the string is never destroyed so objects released during exit still count.
+// The placement pair constructs in storage that someone else obtained, as
+// Qt's lists do for their items, so it counts nothing; without it the class
+// operator new would hide the global placement form.
 #define INSTANCE_COUNTED                                                                                    \
 public:                                                                                                     \
     static QString getClassName()                                                                           \
@@ -38,4 +41,6 @@ public:                                                                         
     {                                                                                                       \
         ::operator delete(storage);                                                                         \
         InstanceCounter::destroy(getClassName());                                                           \
-    }
+    }                                                                                                       \
+    static void* operator new(std::size_t, void* place) noexcept { return place; }                          \
+    static void operator delete(void*, void*) noexcept {}

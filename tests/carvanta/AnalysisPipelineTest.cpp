@@ -8,16 +8,15 @@
 #include "carvanta/UnitModels/FatAnalysis.h"
 #include "carvanta/UnitModels/StatusCondition.h"
 #include "platform/Tallykit/InstanceCounter.h"
+#include "samples/CounterSnapshot.h"
+#include "samples/LayeredImageMaker.h"
+#include "samples/OverlayImageMaker.h"
+#include "samples/TempDir.h"
 #include "stagewell/Base/Result.h"
-#include "support/CounterSnapshot.h"
-#include "support/LayeredImageMaker.h"
-#include "support/OverlayImageMaker.h"
+#include "support/LogCheck.h"
 #include "support/RecordingLogSink.h"
-#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
-
-#include <QFileInfo>
 
 #include <opencv2/imgcodecs.hpp>
 
@@ -92,22 +91,12 @@ void expectImage(iImageOutput* output, const QString& path, int status, int id, 
     EXPECT_EQ(output->getWeight(), weight);
 }
 
-QString sourcePath(const char* relative)
-{
-    return QFileInfo(relative).absoluteFilePath();
-}
-
 void expectMetadataNotSetLogged(const RecordingLogSink& log)
 {
     const QList<LogRecord> problems = log.problems();
     ASSERT_EQ(problems.size(), 1);
-    const LogRecord& record = problems[0];
-    EXPECT_EQ(record.level, LogLevel::Failure);
-    EXPECT_EQ(record.file, sourcePath("UnitModels\\AnalysisPipeline"));
-    EXPECT_EQ(record.className, "16AnalysisPipeline");
-    EXPECT_EQ(record.function, "execute");
-    EXPECT_EQ(record.line, 418);
-    EXPECT_EQ(record.text, "Metadata not set");
+    LogCheck::expectRecord(problems[0], LogLevel::Failure, "UnitModels\\AnalysisPipeline", "16AnalysisPipeline",
+                           "execute", 418, "Metadata not set");
 }
 }
 

@@ -1,7 +1,8 @@
 #include "carvanta/Wrappers/ApplicationWrapper.h"
 #include "lumivex/Base/Unit.h"
+#include "samples/CounterSnapshot.h"
 #include "stagewell/Base/Result.h"
-#include "support/CounterSnapshot.h"
+#include "support/NamedByTitle.h"
 
 #include <gtest/gtest.h>
 
@@ -132,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MappingCase{"BothStores", Mapping::ResultAndStatus, 0, false, 0, true},
                     MappingCase{"BothStatusTwo", Mapping::ResultAndStatus, 2, false, 2, false},
                     MappingCase{"BothNullWithStatusZero", Mapping::ResultAndStatus, 0, true, 0, false}),
-    [](const testing::TestParamInfo<MappingCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 
 TEST(ApplicationWrapper, DeletesItsUnit)
 {

@@ -7,17 +7,19 @@
 #include "lumivex/ColorModels/GrayscaleColorModel.h"
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Filters/Threshold.h"
+#include "samples/CounterSnapshot.h"
+#include "samples/OverlayImageMaker.h"
+#include "samples/TempDir.h"
 #include "stagewell/Base/Result.h"
 #include "stagewell/Base/TestFramework.h"
 #include "stagewell/Models/CaptureWrapper.h"
 #include "stagewell/Models/ColorModelWrapper.h"
 #include "stagewell/Models/CompositeWrapper.h"
 #include "stagewell/Models/ThresholdWrapper.h"
-#include "support/CounterSnapshot.h"
-#include "support/OverlayImageMaker.h"
+#include "support/NamedByTitle.h"
 #include "support/PixelCompare.h"
 #include "support/RecordingLogSink.h"
-#include "support/TempDir.h"
+#include "support/StoredImage.h"
 
 #include <gtest/gtest.h>
 
@@ -51,11 +53,6 @@ CaptureWrapper* captureOfFile(const std::string& path)
     return new CaptureWrapper(new CaptureFromFile(QString::fromStdString(path)), "InputImg", "");
 }
 
-const cv::Mat& pixelsAt(Result& result, const char* key)
-{
-    return *static_cast<ImgOpenCV*>(result.getFromMap(key))->getDataConst();
-}
-
 // Every key of one successful run, checked against the overlay it came from.
 void expectEveryKey(Result& result, const cv::Mat& overlay, int statusCode, int id, int weight)
 {
@@ -66,11 +63,11 @@ void expectEveryKey(Result& result, const cv::Mat& overlay, int statusCode, int 
     }
     cv::Mat colour;
     cv::cvtColor(overlay, colour, cv::COLOR_GRAY2BGR);
-    EXPECT_TRUE(PixelCompare::samePixels(pixelsAt(result, "InputImg"), colour));
-    EXPECT_TRUE(PixelCompare::samePixels(pixelsAt(result, "InputGS"), overlay));
+    EXPECT_TRUE(PixelCompare::samePixels(StoredImage::pixels(result, "InputImg"), colour));
+    EXPECT_TRUE(PixelCompare::samePixels(StoredImage::pixels(result, "InputGS"), overlay));
     // The overlay is 0 and 255 only, so both thresholds give it back.
-    EXPECT_TRUE(PixelCompare::samePixels(pixelsAt(result, "InputT100"), overlay));
-    EXPECT_TRUE(PixelCompare::samePixels(pixelsAt(result, "InputT120"), overlay));
+    EXPECT_TRUE(PixelCompare::samePixels(StoredImage::pixels(result, "InputT100"), overlay));
+    EXPECT_TRUE(PixelCompare::samePixels(StoredImage::pixels(result, "InputT120"), overlay));
     EXPECT_EQ(*static_cast<int*>(result.getFromMap("StatusCode")), statusCode);
     const Metadata* metadata = static_cast<Metadata*>(result.getFromMap("Metadata"));
     EXPECT_EQ(metadata->id, id);
@@ -124,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 Carvanta::Status::StatusLabelMismatch, 1234, -1},
                     OverlayCase{"WrongSize", [] { return OverlayImageMaker().size(640, 480); },
                                 Carvanta::Status::StatusWrongSize, 1234, 56}),
-    [](const testing::TestParamInfo<OverlayCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 
 TEST(CaptureToMetadataRuns, EveryRunReadsTheFileAnewIntoTheSameObjects)
 {

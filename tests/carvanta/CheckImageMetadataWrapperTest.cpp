@@ -3,9 +3,10 @@
 #include "carvanta/Wrappers/CheckImageWrapper.h"
 #include "carvanta/Wrappers/MetadataProcessorWrapper.h"
 #include "lumivex/Data/ImgOpenCV.h"
+#include "samples/OverlayImageMaker.h"
 #include "stagewell/Base/Result.h"
-#include "support/CounterSnapshot.h"
-#include "support/OverlayImageMaker.h"
+#include "support/NamedByTitle.h"
+#include "support/StepContract.h"
 
 #include <gtest/gtest.h>
 
@@ -50,17 +51,21 @@ ImgOpenCV* acceptedImage()
     static ImgOpenCV accepted(OverlayImageMaker().image());
     return &accepted;
 }
+
+// One run of the step on the image under `key`, which must not fail.
+void expectCleanRun(iWrapper& step, const char* key, ImgOpenCV& image, Result& result)
+{
+    result.setToMap(key, &image);
+    WrapperBase::runStep(&step, &result);
+    EXPECT_EQ(result.getStatusFlag(), 0);
+    EXPECT_EQ(result.getStatusMsg(), "");
+}
 }
 
 TEST_P(BothSteps, IdCountedNamesAndOwnershipOfTheUnit)
 {
-    CounterSnapshot counts;
-    iWrapper* step = GetParam().make("InputT100");
-    EXPECT_EQ(step->getID(), GetParam().id);
-    EXPECT_EQ(counts.changes().value(GetParam().className), 1);
-    EXPECT_EQ(counts.changes().value(GetParam().unitClassName), 1);
-    delete step;
-    EXPECT_TRUE(counts.unchanged()) << counts.describeChanges();
+    StepContract::expectIdAndCountsOf([this] { return GetParam().make("InputT100"); }, GetParam().id,
+                                      GetParam().className, {GetParam().unitClassName});
 }
 
 TEST_P(BothSteps, ImageReadFailuresStopTheRunWithTheStepsId)
@@ -103,7 +108,7 @@ TEST_P(BothSteps, BodyEnteredWithAStatusSetReadsButStoresNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, BothSteps, testing::Values(checkCase, metadataCase),
-                         [](const testing::TestParamInfo<StepCase>& info) { return std::string(info.param.title); });
+                         NamedByTitle());
 
 namespace
 {
@@ -126,10 +131,7 @@ TEST_P(CheckImageWrapperCodes, RejectedImageIsStoredNotFailed)
     ImgOpenCV image(GetParam().image());
     CheckImageWrapper step("InputT100", "StatusCode");
     Result result;
-    result.setToMap("InputT100", &image);
-    WrapperBase::runStep(&step, &result);
-    EXPECT_EQ(result.getStatusFlag(), 0);
-    EXPECT_EQ(result.getStatusMsg(), "");
+    expectCleanRun(step, "InputT100", image, result);
     ASSERT_FALSE(result.isNull("StatusCode"));
     EXPECT_EQ(*static_cast<int*>(result.getFromMap("StatusCode")), GetParam().code);
 }
@@ -141,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                              Carvanta::Status::StatusWrongSize},
                     CodeCase{"NoLabel", [] { return OverlayImageMaker().label("").image(); },
                              Carvanta::Status::StatusLabelMismatch}),
-    [](const testing::TestParamInfo<CodeCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 
 TEST(CheckImageWrapper, TwoRunsStoreTheSameCodeWithTheSecondValue)
 {
@@ -183,10 +185,7 @@ TEST_P(MetadataProcessorWrapperReads, StoresTheUnitsRecord)
     ImgOpenCV image(OverlayImageMaker().identifier(GetParam().identifier).weight(GetParam().weight).image());
     MetadataProcessorWrapper step("InputT120", "Metadata");
     Result result;
-    result.setToMap("InputT120", &image);
-    WrapperBase::runStep(&step, &result);
-    EXPECT_EQ(result.getStatusFlag(), 0);
-    EXPECT_EQ(result.getStatusMsg(), "");
+    expectCleanRun(step, "InputT120", image, result);
     const Metadata* record = static_cast<Metadata*>(result.getFromMap("Metadata"));
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->id, GetParam().id);
@@ -197,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MetadataProcessorWrapperReads,
                          testing::Values(OverlayCase{"IdAndWeight", "123", "456", 123, 456},
                                          OverlayCase{"IdOnly", "77", "", 77, -1},
                                          OverlayCase{"ThreeParts", "1,2", "3", -1, -1}),
-                         [](const testing::TestParamInfo<OverlayCase>& info) { return std::string(info.param.title); });
+                         NamedByTitle());
 
 TEST(MetadataProcessorWrapper, EveryRunRewritesTheSameRecord)
 {

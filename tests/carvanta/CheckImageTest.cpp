@@ -1,7 +1,7 @@
 #include "carvanta/CoreModels/CarvantaStatus.h"
 #include "carvanta/CoreModels/CheckImage.h"
 #include "lumivex/Data/ImgOpenCV.h"
-#include "support/OverlayImageMaker.h"
+#include "samples/OverlayImageMaker.h"
 
 #include <gtest/gtest.h>
 

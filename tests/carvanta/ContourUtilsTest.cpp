@@ -1,6 +1,7 @@
 #include "carvanta/CoreModels/ContourUtils.h"
 #include "lumivex/Utils/ContourFinder.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
+#include "support/BinaryImage.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,9 @@
 
 #include <climits>
 #include <ostream>
+
+using BinaryImage::blank;
+using BinaryImage::outlineOf;
 
 namespace
 {
@@ -24,17 +28,6 @@ Contour dash(int x0, int x1, int y)
 Contour box(int x, int y, int width, int height)
 {
     return {{x, y}, {x, y + height - 1}, {x + width - 1, y + height - 1}, {x + width - 1, y}};
-}
-
-cv::Mat blank(int rows, int cols)
-{
-    return cv::Mat::zeros(rows, cols, CV_8UC1);
-}
-
-// The boundary of the one region of a binary image, as the search gives it.
-Contour outlineOf(const cv::Mat& image)
-{
-    return ContourFinder().getLargestContour(image.clone(), cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
 }
 
 // A region under the parabola top(x) = peakRow + (x - peakColumn)^2 / spread

@@ -1,6 +1,6 @@
 #include "carvanta/CoreModels/DrawOutput.h"
 #include "lumivex/Data/ImgOpenCV.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
 #include "support/PixelCompare.h"
 
 #include <gtest/gtest.h>

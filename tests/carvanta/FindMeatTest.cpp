@@ -2,7 +2,7 @@
 #include "carvanta/CoreModels/FindPointData.h"
 #include "carvanta/CoreModels/MeatPrepocesor.h"
 #include "lumivex/Data/ImgOpenCV.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
 
 #include <gtest/gtest.h>
 

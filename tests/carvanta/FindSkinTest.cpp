@@ -4,7 +4,8 @@
 #include "carvanta/CoreModels/FindSkin.h"
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Utils/ContourFinder.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
+#include "support/BinaryImage.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +14,10 @@
 #include <functional>
 #include <ostream>
 
+using BinaryImage::blank;
+
 namespace
 {
-cv::Mat blank(int rows, int cols)
-{
-    return cv::Mat::zeros(rows, cols, CV_8UC1);
-}
-
 struct SkinCase
 {
     const char* title;

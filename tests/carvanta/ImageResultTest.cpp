@@ -2,12 +2,14 @@
 #include "carvanta/CoreModels/CreateImageOutput.h"
 #include "carvanta/CoreModels/ImageOutput.h"
 #include "carvanta/CoreModels/RecognitionInput.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
+#include "support/LogCheck.h"
+#include "support/PointCheck.h"
 #include "support/RecordingLogSink.h"
 
 #include <gtest/gtest.h>
 
-#include <QFileInfo>
+using PointCheck::expectPoint;
 
 namespace
 {
@@ -17,13 +19,6 @@ RecognitionInput twoFiles()
     input.setPath1("C:/images/first.bmp");
     input.setPath2("C:/images/second.bmp");
     return input;
-}
-
-void expectPoint(const RecognizedPoint& p, double x, double y, int confidence)
-{
-    EXPECT_EQ(p.x, x);
-    EXPECT_EQ(p.y, y);
-    EXPECT_EQ(p.confidence, confidence);
 }
 
 const QString mismatchText = "CreateImageOutput::fillOutput(RecognitionInput *inputData, int imgNum, cv::Point skin, "
@@ -83,13 +78,8 @@ TEST(CreateImageOutput, AnyOtherImageNumberIsLoggedAndReadAsTheSecond)
         RecordingLogSink log;
         ImageOutput* out = unit.fillOutput(&input, imgNum, {1, 2}, {3, 4}, {-1, -1}, {5, 6});
         ASSERT_EQ(log.records().size(), 1) << imgNum;
-        const LogRecord& record = log.records().first();
-        EXPECT_EQ(record.level, LogLevel::Warning);
-        EXPECT_EQ(record.file, QFileInfo("CoreModels\\CreateImageOutput").absoluteFilePath());
-        EXPECT_EQ(record.className, "17CreateImageOutput");
-        EXPECT_EQ(record.function, "fillOutput");
-        EXPECT_EQ(record.line, 41);
-        EXPECT_EQ(record.text, mismatchText);
+        LogCheck::expectRecord(log.records().first(), LogLevel::Warning, "CoreModels\\CreateImageOutput",
+                               "17CreateImageOutput", "fillOutput", 41, mismatchText);
         EXPECT_EQ(out->getPath(), "C:/images/second.bmp");
         expectPoint(out->getPoint1(), 4.0, 6.0, 100);
         expectPoint(out->getPoint2(), -1.0, -1.0, 0);

@@ -3,6 +3,8 @@
 #include "carvanta/Wrappers/StoreFirstFindWrapper.h"
 #include "carvanta/Wrappers/WhileStartWrapper.h"
 #include "stagewell/Base/Result.h"
+#include "support/ContractValues.h"
+#include "support/NamedByTitle.h"
 #include "support/StepContract.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,9 @@
 
 namespace
 {
+const cv::Point found(150, 60);
+const cv::Point missing(-1, -1);
+
 // The loop variables as the pipeline publishes them, with the setting
 // values and the fat point of a pass.
 struct LoopValues
@@ -31,34 +36,25 @@ struct LoopValues
         result.setToMap("setupData", &setup);
         result.setToMap("FatPoint", &point);
     }
+
+    // Fresh values with a found point, so that a step that ran would change them.
+    void reset()
+    {
+        flag = false;
+        value = 7;
+        first = -1;
+        setup.value4 = 100.0;
+        point.setPoint(found);
+    }
 };
 
-const cv::Point found(150, 60);
-const cv::Point missing(-1, -1);
-
-LoopValues& shared()
-{
-    static LoopValues values;
-    return values;
-}
-
-// Fresh values with a found point, so that a step that ran would change them.
-void publishFresh(Result& result)
-{
-    LoopValues& v = shared();
-    v.flag = false;
-    v.value = 7;
-    v.first = -1;
-    v.setup.value4 = 100.0;
-    v.point.setPoint(found);
-    v.publish(result);
-}
+using Fresh = ContractValues<LoopValues>;
 
 void expectFresh()
 {
-    EXPECT_FALSE(shared().flag);
-    EXPECT_EQ(shared().value, 7);
-    EXPECT_EQ(shared().first, -1);
+    EXPECT_FALSE(Fresh::values().flag);
+    EXPECT_EQ(Fresh::values().value, 7);
+    EXPECT_EQ(Fresh::values().first, -1);
 }
 
 WhileStartWrapper* skinFatStart()
@@ -70,43 +66,16 @@ StoreFirstFindWrapper* skinFatStore()
 {
     return new StoreFirstFindWrapper("CannyThreshSkinFat", "FatPoint", "CannyThreshSkinFatFirst");
 }
-
-class LoopBookkeepingContract : public testing::TestWithParam<StepContract>
-{
-};
 }
 
-TEST_P(LoopBookkeepingContract, IdAndCounts)
-{
-    GetParam().expectIdAndCounts();
-}
-
-TEST_P(LoopBookkeepingContract, RefusedRunsChangeNothing)
-{
-    GetParam().expectRefusedRuns();
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Steps, LoopBookkeepingContract,
-    testing::Values(StepContract{"WhileStart",
-                                 "WhileStartWrapper",
-                                 "WhileStartWrapper",
-                                 "",
-                                 {"SkinFatFlag", "CannyThreshSkinFat", "CannyThreshSkinFatFirst", "setupData"},
-                                 {},
-                                 skinFatStart,
-                                 publishFresh,
-                                 expectFresh},
-                    StepContract{"StoreFirstFind",
-                                 "StoreFirstFindWrapper",
-                                 "StoreFirstFindWrapper",
-                                 "",
-                                 {"CannyThreshSkinFat", "FatPoint", "CannyThreshSkinFatFirst"},
-                                 {},
-                                 skinFatStore,
-                                 publishFresh,
-                                 expectFresh}),
-    [](const testing::TestParamInfo<StepContract>& info) { return std::string(info.param.title); });
+STEP_CONTRACT_TESTS(
+    LoopBookkeepingContract,
+    StepContract{"WhileStart", "WhileStartWrapper", "WhileStartWrapper", "",
+                 {"SkinFatFlag", "CannyThreshSkinFat", "CannyThreshSkinFatFirst", "setupData"}, {}, skinFatStart,
+                 Fresh::publishFresh, expectFresh},
+    StepContract{"StoreFirstFind", "StoreFirstFindWrapper", "StoreFirstFindWrapper", "",
+                 {"CannyThreshSkinFat", "FatPoint", "CannyThreshSkinFatFirst"}, {}, skinFatStore,
+                 Fresh::publishFresh, expectFresh});
 
 namespace
 {
@@ -152,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StartCase{"SkinFatNear100", 100.5, true, 22}, StartCase{"MeatNear100", 100.5, false, 100},
                     StartCase{"SkinFatNaN", std::numeric_limits<double>::quiet_NaN(), true, 22},
                     StartCase{"MeatNaN", std::numeric_limits<double>::quiet_NaN(), false, 100}),
-    [](const testing::TestParamInfo<StartCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 
 TEST(StoreFirstFindWrapper, CopiesTheValueOnceUntilAMissArmsItAgain)
 {

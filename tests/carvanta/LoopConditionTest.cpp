@@ -1,10 +1,10 @@
 #include "carvanta/CoreModels/FindPointData.h"
 #include "carvanta/UnitModels/AnalysisKeys.h"
 #include "carvanta/UnitModels/LoopConditions.h"
+#include "samples/CounterSnapshot.h"
 #include "stagewell/Base/Result.h"
 #include "stagewell/Models/FlowControl/Condition.h"
 #include "stagewell/Models/FlowControl/WhileWrapper.h"
-#include "support/CounterSnapshot.h"
 #include "support/ScriptedStep.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "carvanta/CoreModels/FindRectangle.h"
 #include "carvanta/CoreModels/MaskCreator.h"
 #include "lumivex/Data/ImgOpenCV.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
 #include "support/PixelCompare.h"
 
 #include <gtest/gtest.h>

@@ -25,9 +25,9 @@
 #include "lumivex/Operations/CreateBound.h"
 #include "lumivex/Operations/SubMatrix.h"
 #include "lumivex/Operations/Subtract.h"
-#include "support/CounterSnapshot.h"
-#include "support/LayeredImageMaker.h"
-#include "support/TempDir.h"
+#include "samples/CounterSnapshot.h"
+#include "samples/LayeredImageMaker.h"
+#include "samples/TempDir.h"
 
 #include <gtest/gtest.h>
 

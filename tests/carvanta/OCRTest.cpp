@@ -1,5 +1,5 @@
 #include "carvanta/CoreModels/OCR.h"
-#include "support/OverlayImageMaker.h"
+#include "samples/OverlayImageMaker.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,9 @@
 #include "carvanta/Wrappers/CompueSuccessRateWrapper.h"
 #include "carvanta/Wrappers/CreateImageOutputWrapper.h"
 #include "stagewell/Base/Result.h"
+#include "support/ContractValues.h"
+#include "support/NamedByTitle.h"
+#include "support/PointCheck.h"
 #include "support/RecordingLogSink.h"
 #include "support/StepContract.h"
 
@@ -12,15 +15,10 @@
 #include <memory>
 #include <string>
 
+using PointCheck::expectPoint;
+
 namespace
 {
-void expectPoint(const RecognizedPoint& p, double x, double y, int confidence)
-{
-    EXPECT_EQ(p.x, x);
-    EXPECT_EQ(p.y, y);
-    EXPECT_EQ(p.confidence, confidence);
-}
-
 // Everything the output steps read, as the pipeline publishes it. The
 // record is filled so that a refused run that wrote into it would show.
 struct OutputValues
@@ -71,21 +69,11 @@ struct OutputValues
     }
 };
 
-OutputValues& shared()
-{
-    static OutputValues values;
-    return values;
-}
-
-void publishFresh(Result& result)
-{
-    shared().reset();
-    shared().publish(result);
-}
+using Fresh = ContractValues<OutputValues>;
 
 void expectFresh()
 {
-    ImageOutput& out = shared().output;
+    ImageOutput& out = Fresh::values().output;
     EXPECT_EQ(out.getPath(), "earlier");
     expectPoint(out.getPoint1(), 1.0, 2.0, 100);
     expectPoint(out.getPoint2(), 3.0, 4.0, 100);
@@ -103,47 +91,31 @@ CreateImageOutputWrapper* secondImageOutput()
     return new CreateImageOutputWrapper("RecIn", "ImgNum", "SubPointTopLeft", "SkinPoint", "FatPoint", "MeatPoint",
                                         "OutputPoints");
 }
-
-class OutputStepContract : public testing::TestWithParam<StepContract>
-{
-};
 }
 
-TEST_P(OutputStepContract, IdAndCounts)
-{
-    GetParam().expectIdAndCounts();
-}
-
-TEST_P(OutputStepContract, RefusedRunsChangeNothing)
-{
-    GetParam().expectRefusedRuns();
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Steps, OutputStepContract,
-    testing::Values(
-        StepContract{"CreateWithoutMeat", "CreateImageOutputWrapper", "CreateImageOutputWrapper", "CreateImageOutput",
-                     {"RecIn", "ImgNum", "SubPointTopLeft", "SkinPoint", "FatPoint"}, {"OutputPoints"},
-                     firstImageOutput, publishFresh, expectFresh},
-        StepContract{"CreateWithMeat", "CreateImageOutputWrapper", "CreateImageOutputWrapper", "CreateImageOutput",
-                     {"RecIn", "ImgNum", "SubPointTopLeft", "SkinPoint", "FatPoint", "MeatPoint"}, {"OutputPoints"},
-                     secondImageOutput, publishFresh, expectFresh},
-        StepContract{"RateWithScales", "CompueSuccessRateWrapper", "CompueSuccessRateWrapper", "CompueSuccessRate",
-                     {"OutputPoints", "CannyThreshSkinFatFirst", "CannyThreshSkinFat", "MeatScaleFirst", "MeatScale"},
-                     {"OutputPoints"},
-                     [] {
-                         return new CompueSuccessRateWrapper("OutputPoints", "CannyThreshSkinFatFirst",
-                                                             "CannyThreshSkinFat", "MeatScaleFirst", "MeatScale");
-                     },
-                     publishFresh, expectFresh},
-        StepContract{"RateWithoutScales", "CompueSuccessRateWrapper", "CompueSuccessRateWrapper", "CompueSuccessRate",
-                     {"OutputPoints", "CannyThreshSkinFatFirst", "CannyThreshSkinFat"}, {"OutputPoints"},
-                     [] {
-                         return new CompueSuccessRateWrapper("OutputPoints", "CannyThreshSkinFatFirst",
-                                                             "CannyThreshSkinFat", "", "");
-                     },
-                     publishFresh, expectFresh}),
-    [](const testing::TestParamInfo<StepContract>& info) { return std::string(info.param.title); });
+STEP_CONTRACT_TESTS(
+    OutputStepContract,
+    StepContract{"CreateWithoutMeat", "CreateImageOutputWrapper", "CreateImageOutputWrapper", "CreateImageOutput",
+                 {"RecIn", "ImgNum", "SubPointTopLeft", "SkinPoint", "FatPoint"}, {"OutputPoints"},
+                 firstImageOutput, Fresh::publishFresh, expectFresh},
+    StepContract{"CreateWithMeat", "CreateImageOutputWrapper", "CreateImageOutputWrapper", "CreateImageOutput",
+                 {"RecIn", "ImgNum", "SubPointTopLeft", "SkinPoint", "FatPoint", "MeatPoint"}, {"OutputPoints"},
+                 secondImageOutput, Fresh::publishFresh, expectFresh},
+    StepContract{"RateWithScales", "CompueSuccessRateWrapper", "CompueSuccessRateWrapper", "CompueSuccessRate",
+                 {"OutputPoints", "CannyThreshSkinFatFirst", "CannyThreshSkinFat", "MeatScaleFirst", "MeatScale"},
+                 {"OutputPoints"},
+                 [] {
+                     return new CompueSuccessRateWrapper("OutputPoints", "CannyThreshSkinFatFirst",
+                                                         "CannyThreshSkinFat", "MeatScaleFirst", "MeatScale");
+                 },
+                 Fresh::publishFresh, expectFresh},
+    StepContract{"RateWithoutScales", "CompueSuccessRateWrapper", "CompueSuccessRateWrapper", "CompueSuccessRate",
+                 {"OutputPoints", "CannyThreshSkinFatFirst", "CannyThreshSkinFat"}, {"OutputPoints"},
+                 [] {
+                     return new CompueSuccessRateWrapper("OutputPoints", "CannyThreshSkinFatFirst",
+                                                         "CannyThreshSkinFat", "", "");
+                 },
+                 Fresh::publishFresh, expectFresh});
 
 namespace
 {
@@ -216,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {268.0, 292.0, 100}, "/images/second.bmp"},
         FillCase{"MeatKeyMeatMissing", 2, true, true, {150, 3}, {150, 60}, {-1, -1}, {318.0, 95.0, 100},
                  {318.0, 152.0, 100}, {-1.0, -1.0, 0}, "/images/second.bmp"}),
-    [](const testing::TestParamInfo<FillCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 
 TEST(CreateImageOutputWrapper, OtherImageNumberWarnsAndTakesTheSecondPath)
 {
@@ -328,4 +300,4 @@ INSTANTIATE_TEST_SUITE_P(
         RateCase{"OneScaleKeyEmptyAndTheOtherAbsent", 34, 34, "MeatScaleFirst", "", false, foundFat, foundMeat, 100,
                  100},
         RateCase{"OneCharacterKeysAreNotRead", 34, 34, "F", "S", false, foundFat, foundMeat, 100, 100}),
-    [](const testing::TestParamInfo<RateCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());

@@ -4,9 +4,9 @@
 #include "lumivex/ColorModels/GrayscaleColorModel.h"
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Filters/Threshold.h"
-#include "support/CounterSnapshot.h"
-#include "support/OverlayImageMaker.h"
-#include "support/TempDir.h"
+#include "samples/CounterSnapshot.h"
+#include "samples/OverlayImageMaker.h"
+#include "samples/TempDir.h"
 
 #include <gtest/gtest.h>
 

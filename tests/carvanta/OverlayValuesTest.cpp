@@ -3,8 +3,8 @@
 #include "carvanta/CoreModels/OCR.h"
 #include "carvanta/CoreModels/SetupDataProcessor.h"
 #include "lumivex/Data/ImgOpenCV.h"
-#include "support/CounterSnapshot.h"
-#include "support/OverlayImageMaker.h"
+#include "samples/CounterSnapshot.h"
+#include "samples/OverlayImageMaker.h"
 
 #include <gtest/gtest.h>
 

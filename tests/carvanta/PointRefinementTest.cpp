@@ -3,19 +3,20 @@
 #include "carvanta/CoreModels/EvaluatePoint.h"
 #include "carvanta/CoreModels/FindPointData.h"
 #include "lumivex/Data/ImgOpenCV.h"
-#include "lumivex/Utils/ContourFinder.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
+#include "support/BinaryImage.h"
+#include "support/LogCheck.h"
 #include "support/RecordingLogSink.h"
 
 #include <gtest/gtest.h>
-
-#include <QFileInfo>
 
 #include <opencv2/imgproc.hpp>
 
 #include <memory>
 #include <ostream>
 #include <vector>
+
+using BinaryImage::outlineOf;
 
 namespace
 {
@@ -45,11 +46,6 @@ ImgOpenCV greyImage(int rows, int cols, int grey = 0)
 // Columns 10..90; the top runs along row 40 to column 30, falls to row 60
 // at column 50 and stays there.
 const Contour step = {{10, 40}, {30, 40}, {50, 60}, {90, 60}, {90, 100}, {10, 100}};
-
-Contour outlineOf(const cv::Mat& image)
-{
-    return ContourFinder().getLargestContour(image.clone(), cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
-}
 
 // Columns 10..109 under top(x) = 20 + (x - 40)^2 / 117: the deepest point of
 // the top edge without its outer tenth is (99, 49).
@@ -263,12 +259,8 @@ TEST(EvaluatePoint, KeepsAPointWithinTenOfTheBrightestAndTracesTheDifference)
 
     const QList<LogRecord> traces = log.records();
     ASSERT_EQ(traces.size(), 2);
-    EXPECT_EQ(traces[0].level, LogLevel::Trace);
-    EXPECT_EQ(traces[0].file, QFileInfo("CoreModels\\EvaluatePoint").absoluteFilePath());
-    EXPECT_EQ(traces[0].className, "13EvaluatePoint");
-    EXPECT_EQ(traces[0].function, "evaluate");
-    EXPECT_EQ(traces[0].line, 38);
-    EXPECT_EQ(traces[0].text, "10");
+    LogCheck::expectRecord(traces[0], LogLevel::Trace, "CoreModels\\EvaluatePoint", "13EvaluatePoint", "evaluate",
+                           38, "10");
     EXPECT_EQ(traces[1].text, "11");
     EXPECT_EQ(unit.getStatus(), 0);
 }

@@ -6,8 +6,10 @@
 #include "carvanta/Wrappers/FindPointWrapper.h"
 #include "carvanta/Wrappers/MeatPrepocesorWrapper.h"
 #include "lumivex/Data/ImgOpenCV.h"
+#include "samples/CounterSnapshot.h"
 #include "stagewell/Base/Result.h"
-#include "support/CounterSnapshot.h"
+#include "support/ContractValues.h"
+#include "support/NamedByTitle.h"
 #include "support/PixelCompare.h"
 #include "support/RecordingLogSink.h"
 #include "support/StepContract.h"
@@ -62,62 +64,36 @@ struct PointValues
     }
 };
 
-PointValues& shared()
-{
-    static PointValues values;
-    return values;
-}
-
-void publishFresh(Result& result)
-{
-    shared().reset();
-    shared().publish(result);
-}
+using Fresh = ContractValues<PointValues>;
 
 void expectFresh()
 {
-    EXPECT_EQ(shared().skin.getPoint(), cv::Point(100, 20));
-    EXPECT_EQ(shared().fat.getPoint(), cv::Point(140, 60));
-    EXPECT_EQ(shared().meat.getPoint(), cv::Point(150, 90));
+    EXPECT_EQ(Fresh::values().skin.getPoint(), cv::Point(100, 20));
+    EXPECT_EQ(Fresh::values().fat.getPoint(), cv::Point(140, 60));
+    EXPECT_EQ(Fresh::values().meat.getPoint(), cv::Point(150, 90));
+}
 }
 
-class PointStepContract : public testing::TestWithParam<StepContract>
-{
-};
-}
-
-TEST_P(PointStepContract, IdAndCounts)
-{
-    GetParam().expectIdAndCounts();
-}
-
-TEST_P(PointStepContract, RefusedRunsChangeNothing)
-{
-    GetParam().expectRefusedRuns();
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Steps, PointStepContract,
-    testing::Values(
-        StepContract{"FindPoint", "FindPointWrapper", "FindPointWrapper", "FindFat", {"CannyOutFSkinFat"},
-                     {"FatPoint"}, [] { return new FindPointWrapper(new FindFat, "CannyOutFSkinFat", "FatPoint"); },
-                     publishFresh, expectFresh},
-        StepContract{"AlignTwoKeys", "AlignPointsWrapper", "AlignPointsWrapper", "AlignPoints",
-                     {"SkinPoint", "FatPoint"}, {}, [] { return new AlignPointsWrapper("SkinPoint", "FatPoint"); },
-                     publishFresh, expectFresh},
-        StepContract{"AlignThreeKeys", "AlignPointsWrapper", "AlignPointsWrapper", "AlignPoints",
-                     {"SkinPoint", "FatPoint", "MeatPoint"}, {},
-                     [] { return new AlignPointsWrapper("SkinPoint", "FatPoint", "MeatPoint"); }, publishFresh,
-                     expectFresh},
-        StepContract{"Enhance", "EnhancePointWrapper", "EnhancePointWrapper", "EnhancePoint",
-                     {"FatPoint", "SubMatrixG"}, {},
-                     [] { return new EnhancePointWrapper(2, "FatPoint", "SubMatrixG", false); }, publishFresh,
-                     expectFresh},
-        StepContract{"MeatPrepocesor", "MeatPrepocesorWrapper", "MeatPrepocesorWrapper", "MeatPrepocesor",
-                     {"SubMatrixG", "MeatScale"}, {"MeatPreproces"},
-                     [] { return new MeatPrepocesorWrapper("SubMatrixG", "MeatPreproces", "MeatScale"); },
-                     publishFresh, expectFresh}),
-    [](const testing::TestParamInfo<StepContract>& info) { return std::string(info.param.title); });
+STEP_CONTRACT_TESTS(
+    PointStepContract,
+    StepContract{"FindPoint", "FindPointWrapper", "FindPointWrapper", "FindFat", {"CannyOutFSkinFat"},
+                 {"FatPoint"}, [] { return new FindPointWrapper(new FindFat, "CannyOutFSkinFat", "FatPoint"); },
+                 Fresh::publishFresh, expectFresh},
+    StepContract{"AlignTwoKeys", "AlignPointsWrapper", "AlignPointsWrapper", "AlignPoints",
+                 {"SkinPoint", "FatPoint"}, {}, [] { return new AlignPointsWrapper("SkinPoint", "FatPoint"); },
+                 Fresh::publishFresh, expectFresh},
+    StepContract{"AlignThreeKeys", "AlignPointsWrapper", "AlignPointsWrapper", "AlignPoints",
+                 {"SkinPoint", "FatPoint", "MeatPoint"}, {},
+                 [] { return new AlignPointsWrapper("SkinPoint", "FatPoint", "MeatPoint"); }, Fresh::publishFresh,
+                 expectFresh},
+    StepContract{"Enhance", "EnhancePointWrapper", "EnhancePointWrapper", "EnhancePoint",
+                 {"FatPoint", "SubMatrixG"}, {},
+                 [] { return new EnhancePointWrapper(2, "FatPoint", "SubMatrixG", false); }, Fresh::publishFresh,
+                 expectFresh},
+    StepContract{"MeatPrepocesor", "MeatPrepocesorWrapper", "MeatPrepocesorWrapper", "MeatPrepocesor",
+                 {"SubMatrixG", "MeatScale"}, {"MeatPreproces"},
+                 [] { return new MeatPrepocesorWrapper("SubMatrixG", "MeatPreproces", "MeatScale"); },
+                 Fresh::publishFresh, expectFresh});
 
 TEST(FindPointWrapper, NullFinderFailsWithoutReadingTheImage)
 {
@@ -227,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FindPointWrapperMapping,
     testing::Values(FinderCase{"RecordStored", 0, false, 0, false}, FinderCase{"NullStoredAsGiven", 0, true, 0, false},
                     FinderCase{"StatusOne", 1, false, 1, true}, FinderCase{"StatusTwoPassedOn", 2, false, 2, true}),
-    [](const testing::TestParamInfo<FinderCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 
 namespace
 {
@@ -285,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
         AlignCase{"NothingFound", true, {-1, -1}, cv::Point(-1, -1), {100, 20}, {-1, -1}},
         AlignCase{"TwoKeysWithoutMeatInTheResult", false, {140, 60}, std::nullopt, {140, 20}, {140, 60}},
         AlignCase{"TwoKeysIgnoreAPublishedMeat", false, {140, 60}, cv::Point(150, 90), {140, 20}, {140, 60}}),
-    [](const testing::TestParamInfo<AlignCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 
 namespace
 {
@@ -331,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EnhanceCase{"MoveToTopWithFlag", 3, true, {144, 60}, {142, 40}},
                     EnhanceCase{"OtherModeStays", 5, true, {144, 60}, {144, 60}},
                     EnhanceCase{"MissingPointStays", 2, true, {-1, -1}, {-1, -1}}),
-    [](const testing::TestParamInfo<EnhanceCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 
 namespace
 {

@@ -4,14 +4,13 @@
 #include "carvanta/Recognize.h"
 
 #include "platform/Logger/Logger.h"
-#include "support/CounterSnapshot.h"
-#include "support/LayeredImageMaker.h"
-#include "support/OverlayImageMaker.h"
-#include "support/TempDir.h"
+#include "samples/LayeredImageMaker.h"
+#include "samples/OverlayImageMaker.h"
+#include "samples/TempDir.h"
+#include "support/CountedRecognize.h"
+#include "support/Utf16Path.h"
 
 #include <gtest/gtest.h>
-
-#include <QString>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -33,6 +32,9 @@ size_t fillRecordFromC11(RecognizeResult* record);
 void recognizeFromC99(const unsigned short* path1, const unsigned short* path2, RecognizeResult* result);
 void recognizeFromC11(const unsigned short* path1, const unsigned short* path2, RecognizeResult* result);
 }
+
+using Utf16Path::codeUnits;
+using Utf16Path::utf16;
 
 namespace
 {
@@ -157,31 +159,20 @@ void expectRecord(const Bytes& actual, const Bytes& expected)
     }
 }
 
-std::u16string utf16(const std::string& path)
-{
-    return QString::fromStdString(path).toStdU16String();
-}
+using RecognizeCall = CountedRecognize::Call;
 
-const unsigned short* codeUnits(const std::u16string& text)
+Bytes bytesOf(const RecognizeResult& record)
 {
-    return reinterpret_cast<const unsigned short*>(text.c_str());
-}
-
-using RecognizeCall = std::function<void(const unsigned short*, const unsigned short*, RecognizeResult*)>;
-
-// One call on a record the host filled with its own bytes; the call must
-// leave every counted class's count as it found it.
-Bytes recognizeInto(const unsigned short* path1, const unsigned short* path2,
-                    const RecognizeCall& call = Recognize)
-{
-    RecognizeResult record;
-    std::memset(&record, hostByte, sizeof record);
-    const CounterSnapshot snapshot;
-    call(path1, path2, &record);
-    EXPECT_TRUE(snapshot.unchanged()) << snapshot.describeChanges();
     Bytes bytes;
     std::memcpy(bytes.data(), &record, recordSize);
     return bytes;
+}
+
+// One call on a record the host filled with its own bytes.
+Bytes recognizeInto(const unsigned short* path1, const unsigned short* path2,
+                    const RecognizeCall& call = Recognize)
+{
+    return bytesOf(CountedRecognize::call(path1, path2, hostByte, call));
 }
 
 // The images of the pairs, written as PNG so that every pixel stays.
@@ -401,9 +392,7 @@ TEST(Recognize, LeavesANullRecordAlone)
     const ImagePair pair(wrongSize(overlay1()), wrongSize(overlay2()));
     const std::u16string name1 = utf16(pair.first());
     const std::u16string name2 = utf16(pair.second());
-    const CounterSnapshot snapshot;
-    Recognize(codeUnits(name1), codeUnits(name2), nullptr);
-    EXPECT_TRUE(snapshot.unchanged()) << snapshot.describeChanges();
+    CountedRecognize::countedCall(codeUnits(name1), codeUnits(name2), nullptr);
 }
 
 namespace
@@ -474,11 +463,9 @@ TEST_P(RecognizeThrow, StopsAtTheBoundaryWithTheFlagMinusOne)
 TEST(RecognizeHeader, GivesCTheSameRecordAndFunctions)
 {
     for (auto fill : {fillRecordFromC99, fillRecordFromC11}) {
-        RecognizeResult record;
-        std::memset(&record, hostByte, sizeof record);
+        RecognizeResult record = CountedRecognize::hostRecord(hostByte);
         EXPECT_EQ(fill(&record), recordSize);
-        Bytes bytes;
-        std::memcpy(bytes.data(), &record, recordSize);
+        const Bytes bytes = bytesOf(record);
         Bytes expected = hostRecord();
         for (int image = 0; image < 2; ++image) {
             ImageValues values{};

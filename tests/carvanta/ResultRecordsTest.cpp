@@ -4,19 +4,15 @@
 #include "carvanta/CoreModels/RecognitionInput.h"
 #include "carvanta/CoreModels/RecognitionOutput.h"
 
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
+#include "support/PointCheck.h"
 
 #include <gtest/gtest.h>
 
+using PointCheck::expectPoint;
+
 namespace
 {
-void expectPoint(const RecognizedPoint& p, double x, double y, int confidence)
-{
-    EXPECT_EQ(p.x, x);
-    EXPECT_EQ(p.y, y);
-    EXPECT_EQ(p.confidence, confidence);
-}
-
 // Another implementation of the interface, to copy from; it counts how it
 // is destroyed.
 class FixedImageOutput : public iImageOutput

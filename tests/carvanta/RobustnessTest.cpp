@@ -5,10 +5,11 @@
 // layered sample; inputs that decode to the same pixels give its record.
 #include "carvanta/Recognize.h"
 
-#include "support/CounterSnapshot.h"
-#include "support/LayeredImageMaker.h"
-#include "support/OverlayImageMaker.h"
-#include "support/TempDir.h"
+#include "samples/LayeredImageMaker.h"
+#include "samples/OverlayImageMaker.h"
+#include "samples/TempDir.h"
+#include "support/CountedRecognize.h"
+#include "support/Utf16Path.h"
 
 #include <gtest/gtest.h>
 
@@ -25,36 +26,17 @@
 #include <string>
 #include <vector>
 
+using Utf16Path::codeUnits;
+using Utf16Path::utf16;
+
 namespace
 {
 // What the host put into its record before the call.
 const unsigned char hostByte = 0x5A;
 
-std::u16string utf16(const std::string& path)
-{
-    return QString::fromStdString(path).toStdU16String();
-}
-
-const unsigned short* codeUnits(const std::u16string& text)
-{
-    return reinterpret_cast<const unsigned short*>(text.c_str());
-}
-
-RecognizeResult hostRecord()
-{
-    RecognizeResult record;
-    std::memset(&record, hostByte, sizeof record);
-    return record;
-}
-
-// One call; it must leave every counted class's count as it found it.
 RecognizeResult recognize(const unsigned short* path1, const unsigned short* path2)
 {
-    RecognizeResult record = hostRecord();
-    const CounterSnapshot snapshot;
-    Recognize(path1, path2, &record);
-    EXPECT_TRUE(snapshot.unchanged()) << snapshot.describeChanges();
-    return record;
+    return CountedRecognize::call(path1, path2, hostByte);
 }
 
 RecognizeResult recognizeFiles(const std::string& path1, const std::string& path2)
@@ -86,7 +68,7 @@ void expectSameRecord(const RecognizeResult& actual, const RecognizeResult& expe
 // A failed analysis writes the flag -1 and leaves the other bytes.
 RecognizeResult failedRecord()
 {
-    RecognizeResult record = hostRecord();
+    RecognizeResult record = CountedRecognize::hostRecord(hostByte);
     record.flag = -1;
     return record;
 }
@@ -314,7 +296,5 @@ TEST(RecognizeBadInput, NullPathsAndRecordCrashNothing)
     expectSameRecord(recognize(nullptr, nullptr), failedRecord());
     expectSameRecord(recognize(codeUnits(good), nullptr), failedRecord());
     expectSameRecord(recognize(nullptr, codeUnits(good)), failedRecord());
-    const CounterSnapshot snapshot;
-    Recognize(codeUnits(good), codeUnits(good), nullptr);
-    EXPECT_TRUE(snapshot.unchanged()) << snapshot.describeChanges();
+    CountedRecognize::countedCall(codeUnits(good), codeUnits(good), nullptr);
 }

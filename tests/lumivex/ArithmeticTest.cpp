@@ -5,8 +5,10 @@
 #include "lumivex/Operations/Divide.h"
 #include "lumivex/Operations/Multiply.h"
 #include "lumivex/Operations/Subtract.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
 #include "support/ElementAccess.h"
+#include "support/NamedByTitle.h"
+#include "support/RandomImage.h"
 
 #include <gtest/gtest.h>
 
@@ -65,32 +67,6 @@ int floatDepth(int)
     return CV_32F;
 }
 
-// Uniform values over the depth's range (narrower for 32-bit and float
-// depths), some of them zero.
-cv::Mat randomImage(cv::RNG& rng, int rows, int cols, int type, bool small, double zeroShare)
-{
-    const int depth = CV_MAT_DEPTH(type);
-    double low = -1000.0;
-    double high = 1000.0;
-    switch (depth) {
-    case CV_8U: low = 0; high = 255; break;
-    case CV_8S: low = -128; high = 127; break;
-    case CV_16U: low = 0; high = 65535; break;
-    case CV_16S: low = -32768; high = 32767; break;
-    case CV_32S: low = small ? -1000 : -1000000; high = -low; break;
-    default: break;
-    }
-    cv::Mat image(rows, cols, type);
-    const int perRow = cols * image.channels();
-    for (int r = 0; r < rows; ++r) {
-        for (int i = 0; i < perRow; ++i) {
-            const double value = rng.uniform(0.0, 1.0) < zeroShare ? 0.0 : rng.uniform(low, high);
-            ElementAccess::write(image, r, i, ElementAccess::saturate(depth, value));
-        }
-    }
-    return image;
-}
-
 class ArithmeticReference : public testing::TestWithParam<ReferenceCase>
 {
 };
@@ -107,8 +83,8 @@ TEST_P(ArithmeticReference, MatchesANaivePerElementComputationOnEveryDepth)
             const int type = CV_MAKETYPE(depth, channels);
             SCOPED_TRACE(testing::Message() << ElementAccess::depthName(depth) << " " << rows << "x" << cols << "x"
                                             << channels);
-            ImgOpenCV input1(randomImage(rng, rows, cols, type, c.smallValues, 0.0));
-            ImgOpenCV input2(randomImage(rng, rows, cols, type, c.smallValues, c.zerosInSecond));
+            ImgOpenCV input1(RandomImage::overDepthRange(rng, rows, cols, type, c.smallValues, 0.0));
+            ImgOpenCV input2(RandomImage::overDepthRange(rng, rows, cols, type, c.smallValues, c.zerosInSecond));
             Units units;
             ImgOpenCV* result = c.call(units, &input1, &input2);
             ASSERT_NE(result, nullptr);
@@ -169,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReferenceCase{"MultiplyToFloat",
                       [](Units& u, ImgOpenCV* a, ImgOpenCV* b) { return u.floatProduct.multiplyImages(a, b); },
                       [](double a, double b) { return a * b; }, floatDepth, 0.0, true, 0.0}),
-    [](const testing::TestParamInfo<ReferenceCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 
 struct KnownCase
 {
@@ -236,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
         KnownCase{"DivideFloatsByZeroGivesZeroNotInfinity",
                   [](Units& u, ImgOpenCV* a, ImgOpenCV* b) { return u.divide.calculate(a, b); },
                   floats({1, -1, 0}), floats({0, -0.0f, 0}), floats({0, 0, 0})}),
-    [](const testing::TestParamInfo<KnownCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 
 // Inputs for the checks: 3 rows, 4 columns unless said.
 struct Inputs
@@ -409,7 +385,7 @@ INSTANTIATE_TEST_SUITE_P(
                         return outcome(u, u.calculate(&in.grey, &in.grey16));
                     },
                     ""}),
-    [](const testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 
 struct LifecycleCase
 {
@@ -482,5 +458,5 @@ INSTANTIATE_TEST_SUITE_P(
                     LifecycleCase{"Add", [] { return new Add(0.5, 0.5); }, "Add", true, 4, 5},
                     LifecycleCase{"Divide", [] { return new Divide; }, "Divide", true, 3, 4},
                     LifecycleCase{"Multiply", [] { return new Multiply(1.0, -1); }, "Multiply", true, 12, 16}),
-    [](const testing::TestParamInfo<LifecycleCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 }

@@ -1,7 +1,9 @@
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Operations/BitwiseNot.h"
 #include "lumivex/Operations/BitwiseOperation.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
+#include "support/NamedByTitle.h"
+#include "support/RandomImage.h"
 
 #include <gtest/gtest.h>
 
@@ -13,18 +15,6 @@
 namespace
 {
 const int allDepths[] = {CV_8U, CV_8S, CV_16U, CV_16S, CV_32S, CV_32F, CV_64F};
-
-cv::Mat randomBytes(cv::RNG& rng, int rows, int cols, int type)
-{
-    cv::Mat image(rows, cols, type);
-    for (int r = 0; r < rows; ++r) {
-        uchar* row = image.ptr(r);
-        for (std::size_t i = 0; i < cols * image.elemSize(); ++i) {
-            row[i] = static_cast<uchar>(rng.uniform(0, 256));
-        }
-    }
-    return image;
-}
 
 // The combination byte by byte, written out plainly.
 uchar combine(BitwiseOperation::OperationType operation, uchar a, uchar b)
@@ -68,7 +58,7 @@ TEST_P(BitwiseReference, TwoAndThreeInputsMatchAByteWiseComputationOnEveryDepth)
                                             << cols);
             std::vector<ImgOpenCV> images;
             for (int i = 0; i < count; ++i) {
-                images.emplace_back(randomBytes(rng, rows, cols, type));
+                images.emplace_back(RandomImage::bytes(rng, rows, cols, type));
             }
             cv::Mat expected = images[0].getDataConst()->clone();
             for (int i = 1; i < count; ++i) {
@@ -224,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](Inputs& in) { return std::vector<ImgOpenCV*>{&in.grey, &in.grey, &in.grey16}; }, 1,
                     "inputImage[2] type count does not match(inputImage[2] has type 2and inputImage[0] has type 0)"},
         MessageCase{"TwoDigitIndex", thirteenWithTheLastNull, 0, "inputImage[12] is NULL"}),
-    [](const testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 }
 
 TEST(BitwiseOperation, TheCountTestOverwritesAnEarlierMessageWhileOtherChecksKeepIt)
@@ -257,7 +247,7 @@ TEST(BitwiseNot, InvertsEveryByteOnEveryDepth)
 {
     cv::RNG rng(0x0707);
     for (int depth : allDepths) {
-        ImgOpenCV image(randomBytes(rng, rng.uniform(1, 30), rng.uniform(1, 30), CV_MAKETYPE(depth, 3)));
+        ImgOpenCV image(RandomImage::bytes(rng, rng.uniform(1, 30), rng.uniform(1, 30), CV_MAKETYPE(depth, 3)));
         cv::Mat expected = image.getDataConst()->clone();
         for (int r = 0; r < expected.rows; ++r) {
             for (std::size_t b = 0; b < expected.cols * expected.elemSize(); ++b) {

@@ -1,6 +1,7 @@
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Operations/CreateBound.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
+#include "support/RefusedInput.h"
 
 #include <gtest/gtest.h>
 
@@ -83,24 +84,14 @@ TEST(CreateBound, ReturnsTheSameRectangleWithTheLatestBox)
 
 namespace
 {
-struct Refused
-{
-    const char* title;
-    bool null;
-    cv::Mat pixels;
-    const char* message;
-
-    friend void PrintTo(const Refused& r, std::ostream* os) { *os << r.title; }
-};
-
-class CreateBoundRefusal : public testing::TestWithParam<Refused>
+class CreateBoundRefusal : public testing::TestWithParam<RefusedInput>
 {
 };
 }
 
 TEST_P(CreateBoundRefusal, SetsStatusOneAndAnEmptyRectangle)
 {
-    const Refused& r = GetParam();
+    const RefusedInput& r = GetParam();
     cv::Mat good(10, 10, CV_8UC1, cv::Scalar(0));
     good(cv::Rect(2, 2, 5, 5)).setTo(255);
     ImgOpenCV goodImage(good);
@@ -120,12 +111,12 @@ TEST_P(CreateBoundRefusal, SetsStatusOneAndAnEmptyRectangle)
 
 INSTANTIATE_TEST_SUITE_P(
     NullEmptyAndNotBinary, CreateBoundRefusal,
-    testing::Values(Refused{"null", true, cv::Mat(), "input is NULL"},
-                    Refused{"empty", false, cv::Mat(), "input has zero cols"},
-                    Refused{"colour", false, cv::Mat(10, 10, CV_8UC3, cv::Scalar(0, 255, 0)),
-                            "input has wrong type of image data(input has type=16 instedOf type = 0)"},
-                    Refused{"16-bit", false, cv::Mat(10, 10, CV_16UC1, cv::Scalar(255)),
-                            "input has wrong type of image data(input has type=2 instedOf type = 0)"}));
+    testing::Values(RefusedInput{"null", true, cv::Mat(), "input is NULL"},
+                    RefusedInput{"empty", false, cv::Mat(), "input has zero cols"},
+                    RefusedInput{"colour", false, cv::Mat(10, 10, CV_8UC3, cv::Scalar(0, 255, 0)),
+                                 "input has wrong type of image data(input has type=16 instedOf type = 0)"},
+                    RefusedInput{"16-bit", false, cv::Mat(10, 10, CV_16UC1, cv::Scalar(255)),
+                                 "input has wrong type of image data(input has type=2 instedOf type = 0)"}));
 
 TEST(CreateBound, IsCountedAndFreesItsCopy)
 {

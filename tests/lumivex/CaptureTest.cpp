@@ -1,8 +1,10 @@
 #include "lumivex/Capture/CaptureFromFile.h"
 #include "lumivex/Capture/ImageRead.h"
 #include "lumivex/Data/ImgOpenCV.h"
-#include "support/CounterSnapshot.h"
-#include "support/TempDir.h"
+#include "samples/CounterSnapshot.h"
+#include "samples/TempDir.h"
+#include "support/NamedByTitle.h"
+#include "support/PixelCompare.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+using PixelCompare::samePixels;
 
 namespace
 {
@@ -60,11 +64,6 @@ std::vector<uchar> jpegTurnedByExif(const cv::Mat& image)
     bytes.insert(bytes.end(), exif.begin(), exif.end());
     bytes.insert(bytes.end(), jpeg.begin() + 2, jpeg.end());
     return bytes;
-}
-
-bool samePixels(const cv::Mat& a, const cv::Mat& b)
-{
-    return a.size() == b.size() && a.type() == b.type() && cv::countNonZero(a.reshape(1) != b.reshape(1)) == 0;
 }
 }
 
@@ -198,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                            return d.file("huge.ppm");
                        }},
         UnreadableCase{"Directory", [](const TempDir& d) { return d.path(); }}),
-    [](const testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 
 TEST(CaptureFromFile, GreyAndFourChannelFilesComeBackAsThreeChannelColour)
 {

@@ -6,7 +6,7 @@
 #include "lumivex/Operations/FFT.h"
 #include "lumivex/Operations/InvFFT.h"
 #include "lumivex/Validators/ImageValidator.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
 #include "support/PixelCompare.h"
 #include "support/SampleData.h"
 
@@ -131,7 +131,6 @@ cv::Mat grey(int value, cv::Size size = cv::Size(4, 3))
     return cv::Mat(size, CV_8UC1, cv::Scalar(value));
 }
 
-
 // Each channel of the result holds one value: the list of them.
 std::vector<int> channelValues(const ImgOpenCV* image)
 {
@@ -148,12 +147,20 @@ std::vector<int> channelValues(const ImgOpenCV* image)
     return values;
 }
 
-struct UnaryRig
+// A ScriptCore and the calls it records, owned by an adaptor that takes the
+// core through its Interface.
+template <class Adaptor, class Interface>
+struct Rig
 {
     std::vector<Call> calls;
     ScriptCore* core = new ScriptCore(&calls);
-    A3CU adaptor{static_cast<iUnaryOperation*>(core)};
+    Adaptor adaptor{static_cast<Interface*>(core)};
 };
+
+using UnaryRig = Rig<A3CU, iUnaryOperation>;
+using BinaryRig = Rig<A3C, iBinaryOperation>;
+using PairRig = Rig<A3CB, iBinaryOperation>;
+using TernaryRig = Rig<A3CT, iTernaryOperation>;
 }
 
 TEST(A3CU, CallsTheCoreOncePerChannelOnCopies)
@@ -284,16 +291,6 @@ TEST(A3C, AMissingCoreIsReportedForTheFormThatNeedsIt)
               "4A3CB: A3C::calculate() : binary operation core not set for binary operation");
 }
 
-namespace
-{
-struct BinaryRig
-{
-    std::vector<Call> calls;
-    ScriptCore* core = new ScriptCore(&calls);
-    A3C adaptor{static_cast<iBinaryOperation*>(core)};
-};
-}
-
 TEST(A3C, PairsEachChannelOfImageOneWithTheCallersOneChannelImageTwo)
 {
     BinaryRig rig;
@@ -384,16 +381,6 @@ INSTANTIATE_TEST_SUITE_P(
                       grey(1), 0, "A3C::calculate() : channel results differ in size or depth and cannot be merged",
                       3}));
 
-namespace
-{
-struct PairRig
-{
-    std::vector<Call> calls;
-    ScriptCore* core = new ScriptCore(&calls);
-    A3CB adaptor{static_cast<iBinaryOperation*>(core)};
-};
-}
-
 TEST(A3CB, TakesTheDirectPathWhenNoInputHasThreeChannels)
 {
     for (int channels1 : {1, 4}) {
@@ -469,16 +456,6 @@ TEST(A3CB, RefusesNullInputsAndCoresWithoutResults)
         EXPECT_EQ(rig.adaptor.calculate(c.one, c.two), nullptr) << c.message;
         EXPECT_EQ(rig.adaptor.getStatusMessage(), c.message);
     }
-}
-
-namespace
-{
-struct TernaryRig
-{
-    std::vector<Call> calls;
-    ScriptCore* core = new ScriptCore(&calls);
-    A3CT adaptor{static_cast<iTernaryOperation*>(core)};
-};
 }
 
 TEST(A3CT, MergesThePerChannelResultsOfThreeInputs)

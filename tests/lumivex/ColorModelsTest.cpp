@@ -7,8 +7,9 @@
 #include "lumivex/ColorModels/HSV2BGRColorModel.h"
 #include "lumivex/ColorModels/HSVColorModel.h"
 #include "lumivex/Data/ImgOpenCV.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
 #include "support/PixelCompare.h"
+#include "support/RandomImage.h"
 
 #include <gtest/gtest.h>
 
@@ -20,16 +21,13 @@
 
 namespace
 {
+// Values over the whole range of the depth as the colour conversions take
+// it (0 to 1 for floats), seeded by the type.
 cv::Mat randomImage(int type, int rows = 31, int cols = 17)
 {
-    cv::Mat m(rows, cols, type);
-    cv::RNG rng(0x5eed + type);
-    if (CV_MAT_DEPTH(type) == CV_32F) {
-        rng.fill(m, cv::RNG::UNIFORM, 0.0, 1.0);
-    } else {
-        rng.fill(m, cv::RNG::UNIFORM, 0, CV_MAT_DEPTH(type) == CV_16U ? 65536 : 256);
-    }
-    return m;
+    const int depth = CV_MAT_DEPTH(type);
+    const double high = depth == CV_32F ? 1.0 : (depth == CV_16U ? 65536 : 256);
+    return RandomImage::uniform(rows, cols, type, 0x5eed + type, 0, high);
 }
 
 struct Model

@@ -1,7 +1,8 @@
 #include "lumivex/Data/ContourOpenCV.h"
 #include "lumivex/Data/Vector.h"
 #include "lumivex/Utils/ContourFinder.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
+#include "support/BinaryImage.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 #include <memory>
 #include <ostream>
 
+using BinaryImage::blank;
+
 namespace
 {
 using Contour = ContourFinder::Contour;
@@ -21,11 +24,6 @@ using Contours = ContourFinder::Contours;
 Contour box(int x, int y, int width, int height)
 {
     return {{x, y}, {x + width - 1, y}, {x + width - 1, y + height - 1}, {x, y + height - 1}};
-}
-
-cv::Mat blank(int rows, int cols)
-{
-    return cv::Mat(rows, cols, CV_8UC1, cv::Scalar(0));
 }
 
 void fill(cv::Mat& image, cv::Rect area)

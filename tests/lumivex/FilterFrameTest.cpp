@@ -1,6 +1,6 @@
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Filters/InPlaceFilter.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
 #include "support/PixelCompare.h"
 
 #include <gtest/gtest.h>

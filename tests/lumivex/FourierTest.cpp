@@ -2,8 +2,10 @@
 #include "lumivex/Operations/FFT.h"
 #include "lumivex/Operations/InvFFT.h"
 #include "lumivex/Operations/Recombine.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
 #include "support/PixelCompare.h"
+#include "support/RandomImage.h"
+#include "support/RefusedInput.h"
 #include "support/SampleData.h"
 
 #include <gtest/gtest.h>
@@ -18,15 +20,6 @@
 
 namespace
 {
-
-cv::Mat randomImage(int rows, int cols, int type, unsigned seed)
-{
-    cv::Mat m(rows, cols, type);
-    cv::RNG rng(seed);
-    rng.fill(m, cv::RNG::UNIFORM, 0, 256);
-    return m;
-}
-
 // The image stretched to 0 .. 255 by its own minimum and maximum.
 cv::Mat stretched(const cv::Mat& image)
 {
@@ -74,7 +67,7 @@ TEST(FFT, MatchesADiscreteFourierTransformMadeByHand)
 {
     const int rows = 6;
     const int cols = 4;
-    const cv::Mat pixels = randomImage(rows, cols, CV_8UC1, 3);
+    const cv::Mat pixels = RandomImage::uniform(rows, cols, CV_8UC1, 3);
     ImgOpenCV image(pixels);
     FFT fft;
     const Spectrum s = transform(fft, &image);
@@ -129,7 +122,7 @@ class FFTSize : public testing::TestWithParam<Sizes>
 
 TEST_P(FFTSize, PadsToTheTransformSizeAndCropsToEven)
 {
-    ImgOpenCV image(randomImage(GetParam().input.height, GetParam().input.width, CV_8UC1, 5));
+    ImgOpenCV image(RandomImage::uniform(GetParam().input.height, GetParam().input.width, CV_8UC1, 5));
     FFT fft;
     iOperation1In2Out<ImgOpenCV, ImgOpenCV, ImgOpenCV>* operation = &fft;
     ImgOpenCV* magnitude = nullptr;
@@ -180,17 +173,7 @@ TEST(FFT, KeepsItsTwoImagesAndReplacesTheirContent)
 
 namespace
 {
-struct Refused
-{
-    const char* title;
-    bool null;
-    cv::Mat pixels;
-    const char* message;
-
-    friend void PrintTo(const Refused& r, std::ostream* os) { *os << r.title; }
-};
-
-class FFTRefusal : public testing::TestWithParam<Refused>
+class FFTRefusal : public testing::TestWithParam<RefusedInput>
 {
 };
 }
@@ -222,17 +205,17 @@ TEST_P(FFTRefusal, LeavesTheOutputsAndResultsAlone)
 INSTANTIATE_TEST_SUITE_P(
     Inputs, FFTRefusal,
     testing::Values(
-        Refused{"null", true, cv::Mat(), "FFT input is NULL"},
-        Refused{"empty", false, cv::Mat(), "FFT input has zero cols"},
-        Refused{"three channels", false, cv::Mat(4, 4, CV_8UC3, cv::Scalar::all(1)),
-                "FFT input has wrong number of image channels(FFT input has 3 channels instedOf 1 channels)"},
+        RefusedInput{"null", true, cv::Mat(), "FFT input is NULL"},
+        RefusedInput{"empty", false, cv::Mat(), "FFT input has zero cols"},
+        RefusedInput{"three channels", false, cv::Mat(4, 4, CV_8UC3, cv::Scalar::all(1)),
+                     "FFT input has wrong number of image channels(FFT input has 3 channels instedOf 1 channels)"},
         // One row or col leaves an empty spectrum after the crop to even.
-        Refused{"one row", false, cv::Mat(1, 8, CV_8UC1, cv::Scalar(1)), "FFT input has only one row"},
-        Refused{"one col", false, cv::Mat(8, 1, CV_8UC1, cv::Scalar(1)), "FFT input has only one col"}));
+        RefusedInput{"one row", false, cv::Mat(1, 8, CV_8UC1, cv::Scalar(1)), "FFT input has only one row"},
+        RefusedInput{"one col", false, cv::Mat(8, 1, CV_8UC1, cv::Scalar(1)), "FFT input has only one col"}));
 
 TEST(Recombine, CropsToEvenAndSwapsTheQuadrantsOfAnyImage)
 {
-    const cv::Mat original = randomImage(5, 7, CV_8UC3, 9);
+    const cv::Mat original = RandomImage::uniform(5, 7, CV_8UC3, 9);
     ImgOpenCV image(original);
     image.setName("kept");
     Recombine recombine;
@@ -279,7 +262,7 @@ TEST(Recombine, RefusesImagesWithoutAnEvenPart)
 TEST(QuadrantSwap, TwiceOnEvenSizesGivesTheMatrixBackAndOddSizesLeaveZeros)
 {
     FFT fft;
-    cv::Mat even = randomImage(6, 8, CV_64FC1, 2);
+    cv::Mat even = RandomImage::uniform(6, 8, CV_64FC1, 2);
     const cv::Mat original = even.clone();
     fft.recomb(even, even);
     EXPECT_FALSE(PixelCompare::samePixels(even, original));
@@ -300,13 +283,13 @@ TEST(QuadrantSwap, TwiceOnEvenSizesGivesTheMatrixBackAndOddSizesLeaveZeros)
 
 TEST(InvFFT, GivesTheImageBackStretchedToTheFullRange)
 {
-    cv::Mat pixels = randomImage(600, 800, CV_8UC1, 21);
+    cv::Mat pixels = RandomImage::uniform(600, 800, CV_8UC1, 21);
     pixels.at<uchar>(0, 0) = 0;
     pixels.at<uchar>(599, 799) = 255;
     EXPECT_LE(roundTripError(pixels), 1.0);
     // Padded by the forward transform and cut back to the reference's size.
-    EXPECT_LE(roundTripError(randomImage(7, 7, CV_8UC1, 22)), 1.0);
-    EXPECT_LE(roundTripError(randomImage(31, 50, CV_8UC1, 23)), 1.0);
+    EXPECT_LE(roundTripError(RandomImage::uniform(7, 7, CV_8UC1, 22)), 1.0);
+    EXPECT_LE(roundTripError(RandomImage::uniform(31, 50, CV_8UC1, 23)), 1.0);
 }
 
 TEST(InvFFT, TheFourierPairGivesRealPhotographsBack)
@@ -342,8 +325,8 @@ TEST_P(InvFFTSize, TakesTheSmallerOfPairAndReference)
 {
     const PairShape& p = GetParam();
     ImgOpenCV reference(cv::Mat(p.reference, CV_8UC1, cv::Scalar(0)));
-    ImgOpenCV magnitude(randomImage(p.pair.height, p.pair.width, CV_64FC1, 31));
-    ImgOpenCV phase(randomImage(p.pair.height, p.pair.width, CV_64FC1, 32));
+    ImgOpenCV magnitude(RandomImage::uniform(p.pair.height, p.pair.width, CV_64FC1, 31));
+    ImgOpenCV phase(RandomImage::uniform(p.pair.height, p.pair.width, CV_64FC1, 32));
     InvFFT inverse;
     ImgOpenCV* result = inverse.calculate(&reference, &magnitude, &phase);
     ASSERT_NE(result, nullptr) << inverse.getStatusMessage().toStdString();
@@ -360,8 +343,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, InvFFTSize,
 TEST(InvFFT, AnOddPairGivesTheSameResultAsItsEvenPart)
 {
     ImgOpenCV reference(cv::Mat(9, 9, CV_8UC1, cv::Scalar(0)));
-    const cv::Mat magnitude = randomImage(7, 5, CV_64FC1, 41);
-    const cv::Mat phase = randomImage(7, 5, CV_64FC1, 42);
+    const cv::Mat magnitude = RandomImage::uniform(7, 5, CV_64FC1, 41);
+    const cv::Mat phase = RandomImage::uniform(7, 5, CV_64FC1, 42);
     ImgOpenCV oddMagnitude(magnitude), oddPhase(phase);
     ImgOpenCV evenMagnitude(magnitude(cv::Rect(0, 0, 4, 6))), evenPhase(phase(cv::Rect(0, 0, 4, 6)));
     InvFFT odd, even;
@@ -376,7 +359,7 @@ TEST(InvFFT, AZeroMagnitudeGivesAZeroImageAndFloatPairsWork)
 {
     ImgOpenCV reference(cv::Mat(6, 6, CV_8UC1, cv::Scalar(0)));
     ImgOpenCV magnitude(cv::Mat(6, 6, CV_64FC1, cv::Scalar(0)));
-    ImgOpenCV phase(randomImage(6, 6, CV_64FC1, 51));
+    ImgOpenCV phase(RandomImage::uniform(6, 6, CV_64FC1, 51));
     InvFFT inverse;
     ImgOpenCV* output = nullptr;
     inverse.compute(&reference, &magnitude, &phase, &output);
@@ -462,7 +445,7 @@ TEST(Fourier, UnitsAreCountedAndOwnTheirResults)
     EXPECT_EQ(snapshot.changes().value("InvFFT"), 1);
     EXPECT_EQ(snapshot.changes().value("Recombine"), 1);
     EXPECT_EQ(snapshot.changes().value("ImgOpenCV"), 3);
-    ImgOpenCV image(randomImage(8, 8, CV_8UC1, 1));
+    ImgOpenCV image(RandomImage::uniform(8, 8, CV_8UC1, 1));
     const Spectrum s = transform(*fft, &image);
     inverse->calculate(&image, s.magnitude, s.phase);
     delete fft;

@@ -1,6 +1,6 @@
 #include "lumivex/Utils/Bressenham.h"
 #include "lumivex/Utils/mymath.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
 
 #include <gtest/gtest.h>
 

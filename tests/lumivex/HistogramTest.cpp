@@ -1,7 +1,7 @@
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Operations/Histogram.h"
 #include "lumivex/Operations/HistogramRepresentation.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
 
 #include <gtest/gtest.h>
 

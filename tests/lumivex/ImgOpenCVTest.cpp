@@ -1,10 +1,9 @@
 #include "lumivex/Data/ImgOpenCV.h"
+#include "samples/TempDir.h"
+#include "support/LogCheck.h"
 #include "support/RecordingLogSink.h"
-#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
-
-#include <QFileInfo>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -20,13 +19,8 @@ TEST(ImgOpenCV, MissingFileGivesEmptyImageAndOneFailureLog)
     EXPECT_EQ(image.getDataConst()->cols, 0);
     EXPECT_TRUE(image.getName().empty());
     ASSERT_EQ(log.records().size(), 1);
-    const LogRecord& record = log.records().first();
-    EXPECT_EQ(record.level, LogLevel::Failure);
-    EXPECT_EQ(record.file, QFileInfo("Data\\ImgOpenCV").absoluteFilePath());
-    EXPECT_EQ(record.className, "9ImgOpenCV");
-    EXPECT_EQ(record.function, "ImgOpenCV");
-    EXPECT_EQ(record.line, 35);
-    EXPECT_EQ(record.text, "File: /no/such/dir/picture.png could not be found.");
+    LogCheck::expectRecord(log.records().first(), LogLevel::Failure, "Data\\ImgOpenCV", "9ImgOpenCV", "ImgOpenCV",
+                           35, "File: /no/such/dir/picture.png could not be found.");
 }
 
 TEST(ImgOpenCV, GreyFileIsReadAsThreeChannelColourWithoutName)

@@ -1,12 +1,13 @@
 #include "lumivex/Base/InstanceCounting.h"
 #include "lumivex/Base/Unit.h"
 #include "lumivex/Data/ImgOpenCV.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
 
 #include <gtest/gtest.h>
 
 #include <opencv2/core/types.hpp>
 
+#include <new>
 #include <stdexcept>
 
 namespace
@@ -134,5 +135,15 @@ TEST(InstanceCounting, OnlyObjectsMadeWithNewAreCounted)
     EXPECT_EQ(snapshot.changes().value("Unit"), 1);
     delete image;
     delete unit;
+    EXPECT_TRUE(snapshot.unchanged()) << snapshot.describeChanges();
+}
+
+TEST(InstanceCounting, PlacementNewConstructsWithoutCounting)
+{
+    CounterSnapshot snapshot;
+    alignas(Traced) unsigned char storage[sizeof(Traced)];
+    Traced* placed = new (storage) Traced;
+    EXPECT_TRUE(snapshot.unchanged()) << snapshot.describeChanges();
+    placed->~Traced();
     EXPECT_TRUE(snapshot.unchanged()) << snapshot.describeChanges();
 }

@@ -2,7 +2,7 @@
 #include "lumivex/Memory/ImageChangeHandler.h"
 #include "lumivex/Memory/ImageCopyHandler.h"
 #include "lumivex/Operations/BitwiseNot.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Filters/Dilate.h"
 #include "lumivex/Filters/Erode.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
+#include "support/InPlace.h"
 #include "support/PixelCompare.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+using InPlace::filtered;
 using PixelCompare::samePixels;
 
 namespace
@@ -46,14 +48,6 @@ cv::Mat naiveMorphology(const cv::Mat& src, const cv::Mat& element, cv::Point an
         current = next;
     }
     return current;
-}
-
-cv::Mat morphed(iUnaryOperation& filter, const cv::Mat& input)
-{
-    ImgOpenCV image(input);
-    filter.calculate(&image);
-    EXPECT_EQ(filter.getUnit()->getStatus(), 0) << filter.getUnit()->getStatusMessage().toStdString();
-    return *image.getData();
 }
 
 cv::Mat blackWithWhite(cv::Rect white, int rows = 40, int cols = 40)
@@ -119,7 +113,7 @@ TEST_P(Morphology, MatchesTheNeighbourhoodRuleOnRandomImages)
         }
         const cv::Mat element = cv::getStructuringElement(shape, cv::Size(side, side));
         std::unique_ptr<iUnaryOperation> filter = make(shape, size, iterations, anchor);
-        ASSERT_TRUE(samePixels(morphed(*filter, input),
+        ASSERT_TRUE(samePixels(filtered(*filter, input),
                                naiveMorphology(input, element, anchor, iterations, GetParam().dilates)))
             << "shape " << shape << " size " << size << " iterations " << iterations << " anchor " << anchor;
     }
@@ -129,9 +123,9 @@ TEST_P(Morphology, SixIterationsOfTheThreeByThreeRectangleReachSixPixels)
 {
     std::unique_ptr<iUnaryOperation> filter = make(MorphologyFilter::MorphRect, 1, 6);
     if (GetParam().dilates) {
-        EXPECT_TRUE(samePixels(morphed(*filter, blackWithWhite({20, 20, 1, 1})), blackWithWhite({14, 14, 13, 13})));
+        EXPECT_TRUE(samePixels(filtered(*filter, blackWithWhite({20, 20, 1, 1})), blackWithWhite({14, 14, 13, 13})));
     } else {
-        EXPECT_TRUE(samePixels(morphed(*filter, blackWithWhite({14, 14, 13, 13})), blackWithWhite({20, 20, 1, 1})));
+        EXPECT_TRUE(samePixels(filtered(*filter, blackWithWhite({14, 14, 13, 13})), blackWithWhite({20, 20, 1, 1})));
     }
 }
 
@@ -141,15 +135,15 @@ TEST_P(Morphology, TheOutsideOfTheImageIsNeutral)
     const cv::Mat white(30, 30, CV_8UC1, cv::Scalar(255));
     const cv::Mat black(30, 30, CV_8UC1, cv::Scalar(0));
     const cv::Mat& unchanged = GetParam().dilates ? black : white;
-    EXPECT_TRUE(samePixels(morphed(*filter, unchanged), unchanged));
+    EXPECT_TRUE(samePixels(filtered(*filter, unchanged), unchanged));
     if (GetParam().dilates) {
-        EXPECT_TRUE(samePixels(morphed(*filter, blackWithWhite({0, 0, 1, 1})), blackWithWhite({0, 0, 7, 7})));
+        EXPECT_TRUE(samePixels(filtered(*filter, blackWithWhite({0, 0, 1, 1})), blackWithWhite({0, 0, 7, 7})));
     } else {
         cv::Mat cornerBlack = white.clone();
         cornerBlack(cv::Rect(0, 0, 1, 1)).setTo(0);
         cv::Mat expected = white.clone();
         expected(cv::Rect(0, 0, 7, 7)).setTo(0);
-        EXPECT_TRUE(samePixels(morphed(*filter, cornerBlack), expected));
+        EXPECT_TRUE(samePixels(filtered(*filter, cornerBlack), expected));
     }
 }
 
@@ -159,10 +153,10 @@ TEST_P(Morphology, TheCrossOfSizeTwoIsTheMiddleRowAndColumn)
     cv::Mat plus = blackWithWhite({18, 20, 5, 1}, 40, 40);
     plus(cv::Rect(20, 18, 1, 5)).setTo(255);
     if (GetParam().dilates) {
-        EXPECT_TRUE(samePixels(morphed(*filter, blackWithWhite({20, 20, 1, 1})), plus));
+        EXPECT_TRUE(samePixels(filtered(*filter, blackWithWhite({20, 20, 1, 1})), plus));
     } else {
         cv::Mat inverted = 255 - plus;
-        EXPECT_TRUE(samePixels(morphed(*filter, 255 - blackWithWhite({20, 20, 1, 1})), inverted));
+        EXPECT_TRUE(samePixels(filtered(*filter, 255 - blackWithWhite({20, 20, 1, 1})), inverted));
     }
 }
 
@@ -170,8 +164,8 @@ TEST_P(Morphology, SizeZeroOrNoIterationLeavesTheImage)
 {
     cv::Mat input(12, 9, CV_8UC1);
     cv::randu(input, 0, 256);
-    EXPECT_TRUE(samePixels(morphed(*make(MorphologyFilter::MorphEllipse, 0, 5), input), input));
-    EXPECT_TRUE(samePixels(morphed(*make(MorphologyFilter::MorphRect, 3, 0), input), input));
+    EXPECT_TRUE(samePixels(filtered(*make(MorphologyFilter::MorphEllipse, 0, 5), input), input));
+    EXPECT_TRUE(samePixels(filtered(*make(MorphologyFilter::MorphRect, 3, 0), input), input));
 }
 
 TEST_P(Morphology, TheKernelConstructorSharesTheCallersElement)
@@ -181,15 +175,15 @@ TEST_P(Morphology, TheKernelConstructorSharesTheCallersElement)
     const cv::Mat rect = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3));
     cv::Mat input(15, 15, CV_8UC1);
     cv::randu(input, 0, 256);
-    EXPECT_TRUE(samePixels(morphed(*empty, input),
+    EXPECT_TRUE(samePixels(filtered(*empty, input),
                            naiveMorphology(input, rect, cv::Point(-1, -1), 1, GetParam().dilates)));
 
     cv::Mat element = cv::Mat::zeros(3, 3, CV_8UC1);
     element.at<uchar>(1, 1) = 1;
     std::unique_ptr<iUnaryOperation> shared(GetParam().makeWithKernel(element, 2, cv::Point(-1, -1)));
-    EXPECT_TRUE(samePixels(morphed(*shared, input), input));
+    EXPECT_TRUE(samePixels(filtered(*shared, input), input));
     element.row(1).setTo(1);
-    EXPECT_TRUE(samePixels(morphed(*shared, input),
+    EXPECT_TRUE(samePixels(filtered(*shared, input),
                            naiveMorphology(input, element, cv::Point(-1, -1), 2, GetParam().dilates)));
 }
 

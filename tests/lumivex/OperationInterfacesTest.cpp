@@ -2,7 +2,7 @@
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Interfaces/iBinaryOperation.h"
 #include "lumivex/Interfaces/iTernaryOperation.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,10 @@
 #include "lumivex/Filters/GaussianBlur.h"
 #include "lumivex/Filters/MedianBlur.h"
 #include "lumivex/Filters/NormalizedBlock.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
+#include "support/InPlace.h"
 #include "support/PixelCompare.h"
+#include "support/RandomImage.h"
 
 #include <gtest/gtest.h>
 
@@ -16,18 +18,12 @@
 #include <memory>
 #include <vector>
 
+using InPlace::filtered;
 using PixelCompare::largestDifference;
 using PixelCompare::samePixels;
 
 namespace
 {
-cv::Mat randomImage(cv::RNG& rng, int type)
-{
-    cv::Mat m(rng.uniform(1, 30), rng.uniform(1, 30), type);
-    rng.fill(m, cv::RNG::UNIFORM, 0, 256);
-    return m;
-}
-
 // Reflection about the edge pixel, which is not repeated (OpenCV's default
 // border).
 int reflect101(int i, int n)
@@ -137,14 +133,6 @@ cv::Mat naiveMedian(const cv::Mat& src, int side)
     }
     return result;
 }
-
-cv::Mat filtered(iUnaryOperation& filter, const cv::Mat& input)
-{
-    ImgOpenCV image(input);
-    filter.calculate(&image);
-    EXPECT_EQ(filter.getUnit()->getStatus(), 0) << filter.getUnit()->getStatusMessage().toStdString();
-    return *image.getData();
-}
 }
 
 struct MadeFilter
@@ -204,7 +192,7 @@ TEST(GaussianBlur, MatchesTheSampledBellCurveOnRandomImages)
         const int type = round % 3 == 0 ? CV_8UC3 : (round % 3 == 1 ? CV_8UC1 : CV_32FC1);
         const double sigmaX = round % 2 == 0 ? 0.0 : rng.uniform(0.5, 3.0);
         const double sigmaY = round % 2 == 0 ? 0.0 : rng.uniform(0.5, 3.0);
-        const cv::Mat input = randomImage(rng, type);
+        const cv::Mat input = RandomImage::ofRandomSize(rng, type, 30);
         GaussianBlur blur(size, sigmaX, sigmaY);
         const cv::Mat result = filtered(blur, input);
         const cv::Mat expected = naiveSeparable(input, gaussianKernel(size.width, sigmaX),
@@ -249,7 +237,7 @@ TEST_P(BoxFilters, MatchTheWindowMeanOnRandomImages)
         const cv::Point anchor = round % 2 == 0 ? cv::Point(-1, -1)
                                                 : cv::Point(rng.uniform(0, size.width), rng.uniform(0, size.height));
         const int type = round % 3 == 2 ? CV_32FC1 : CV_8UC1;
-        const cv::Mat input = randomImage(rng, type);
+        const cv::Mat input = RandomImage::ofRandomSize(rng, type, 30);
         std::unique_ptr<iUnaryOperation> filter(GetParam().make(size, anchor));
         const cv::Mat result = filtered(*filter, input);
         ASSERT_LE(largestDifference(result, naiveBox(input, size, anchor)), type == CV_32FC1 ? 1e-3 : 1.0)
@@ -268,7 +256,7 @@ TEST(MedianBlur, MatchesTheWindowMedianOnRandomImages)
     cv::RNG rng(3);
     for (int round = 0; round < 40; ++round) {
         const int side = 3 + 2 * (round % 3);
-        const cv::Mat input = randomImage(rng, round % 2 == 0 ? CV_8UC1 : CV_8UC3);
+        const cv::Mat input = RandomImage::ofRandomSize(rng, round % 2 == 0 ? CV_8UC1 : CV_8UC3, 30);
         MedianBlur median(side);
         ASSERT_TRUE(samePixels(filtered(median, input), naiveMedian(input, side))) << "side " << side;
     }

@@ -1,7 +1,8 @@
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Filters/Threshold.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
 #include "support/PixelCompare.h"
+#include "support/RandomImage.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +15,6 @@
 
 namespace
 {
-cv::Mat randomGrey(cv::RNG& rng, int type = CV_8UC1)
-{
-    cv::Mat m(rng.uniform(1, 40), rng.uniform(1, 40), type);
-    rng.fill(m, cv::RNG::UNIFORM, 0, 256);
-    return m;
-}
-
 // OpenCV's five threshold types, one pixel at a time.
 template <class T>
 cv::Mat naiveThreshold(const cv::Mat& src, T threshold, T maxVal, int type)
@@ -95,7 +89,7 @@ TEST(Threshold, OpenCVTypesMatchTheirPixelRuleOnRandomImages)
     cv::RNG rng(120);
     for (int round = 0; round < 200; ++round) {
         const int type = round % 5;
-        const cv::Mat input = randomGrey(rng);
+        const cv::Mat input = RandomImage::ofRandomSize(rng, CV_8UC1, 40);
         const int threshold = rng.uniform(0, 255);
         const int maxVal = rng.uniform(0, 256);
         const cv::Mat expected =
@@ -109,7 +103,7 @@ TEST(Threshold, FloatImagesKeepTheirDepthUnderOpenCVTypes)
 {
     cv::RNG rng(32);
     for (int type = 0; type < 5; ++type) {
-        const cv::Mat input = randomGrey(rng, CV_32FC1);
+        const cv::Mat input = RandomImage::ofRandomSize(rng, CV_32FC1, 40);
         const cv::Mat result = thresholded(input, 100, 200, type);
         EXPECT_EQ(result.type(), CV_32FC1);
         EXPECT_TRUE(PixelCompare::samePixels(result, naiveThreshold<float>(input, 100.0f, 200.0f, type))) << "type " << type;
@@ -121,7 +115,7 @@ TEST(Threshold, HistogramModesMatchTheirPixelRuleOnRandomImages)
     cv::RNG rng(101);
     for (int round = 0; round < 200; ++round) {
         const int type = 101 + round % 4;
-        cv::Mat input = randomGrey(rng);
+        cv::Mat input = RandomImage::ofRandomSize(rng, CV_8UC1, 40);
         if (round % 2 == 1) {
             // A few levels, so that bars of every height occur.
             input.forEach<uchar>([&](uchar& v, const int*) { v = static_cast<uchar>(v % 7 * 40); });
@@ -153,7 +147,7 @@ TEST(Threshold, TypesOutsideTheModesGiveAnAllZeroByteImage)
     cv::RNG rng(100);
     for (int type : {100, 105, 1000}) {
         for (int depth : {CV_8UC1, CV_32FC1, CV_64FC1}) {
-            const cv::Mat input = randomGrey(rng, depth);
+            const cv::Mat input = RandomImage::ofRandomSize(rng, depth, 40);
             const cv::Mat result = thresholded(input, 10, 255, type);
             EXPECT_EQ(result.type(), CV_8UC1);
             EXPECT_EQ(result.size(), input.size());

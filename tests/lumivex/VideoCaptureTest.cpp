@@ -1,13 +1,13 @@
 #include "lumivex/Capture/CaptureFromVideo.h"
 #include "lumivex/Data/CaptureInfo.h"
 #include "lumivex/Data/ImgOpenCV.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
+#include "samples/TempDir.h"
+#include "support/NamedByTitle.h"
 #include "support/SampleData.h"
-#include "support/TempDir.h"
+#include "support/VideoFile.h"
 
 #include <gtest/gtest.h>
-
-#include <QFileInfo>
 
 #include <opencv2/core.hpp>
 #include <opencv2/videoio.hpp>
@@ -30,11 +30,7 @@ cv::Scalar colourOf(int k)
 std::string writeVideo(const TempDir& dir)
 {
     const std::string path = dir.file("made.avi");
-    cv::VideoWriter writer(path, cv::VideoWriter::fourcc('M', 'J', 'P', 'G'), 10, cv::Size(64, 48), true);
-    EXPECT_TRUE(writer.isOpened());
-    for (int k = 0; k < frameCount; ++k) {
-        writer.write(cv::Mat(48, 64, CV_8UC3, colourOf(k)));
-    }
+    EXPECT_TRUE(VideoFile::writeMjpg(path, cv::Size(64, 48), frameCount, colourOf));
     return path;
 }
 
@@ -202,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Cannot set fps or resolution 640x480", "Cannot set resolution 640x480"},
         FailureCase{"AbsentCameraRefusesOddWidth", absentCamera, true, 30, 642, 480,
                     "Cannot set fps or resolution 642x480", "Cannot set resolution 642x480"}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 
 namespace
 {
@@ -214,8 +210,8 @@ QString sampleVideo(const char* name)
 
 TEST(CaptureFromVideo, RealVideoIsReadToItsEnd)
 {
+    ASSERT_TRUE(SampleData::present("vtest.avi"));
     const QString path = sampleVideo("vtest.avi");
-    ASSERT_TRUE(QFileInfo::exists(path)) << path.toStdString() << " is missing: run scripts/fetch-sample-data";
     CaptureFromVideo source(path, false, 0, 0, 0);
     expectInfo(source.getInfo(), 10, 0, 768, 576);
     const int expectedFrames = static_cast<int>(cv::VideoCapture(path.toStdString()).get(cv::CAP_PROP_FRAME_COUNT));
@@ -237,8 +233,8 @@ TEST(CaptureFromVideo, RealVideoIsReadToItsEnd)
 
 TEST(CaptureFromVideo, FractionalRateIsTruncated)
 {
+    ASSERT_TRUE(SampleData::present("Megamind.avi"));
     const QString path = sampleVideo("Megamind.avi");
-    ASSERT_TRUE(QFileInfo::exists(path)) << path.toStdString() << " is missing: run scripts/fetch-sample-data";
     CaptureFromVideo source(path, false, 0, 0, 0);
     ASSERT_NE(source.getFrame(), nullptr);
     expectInfo(source.getInfo(), 23, 1, 720, 528); // 23.976 frames per second

@@ -1,8 +1,8 @@
 #include "lumivex/Data/CaptureInfo.h"
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Data/VideoWriterOpenCV.h"
-#include "support/CounterSnapshot.h"
-#include "support/TempDir.h"
+#include "samples/CounterSnapshot.h"
+#include "samples/TempDir.h"
 
 #include <gtest/gtest.h>
 

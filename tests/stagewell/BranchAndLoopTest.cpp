@@ -1,3 +1,4 @@
+#include "samples/CounterSnapshot.h"
 #include "stagewell/Base/Result.h"
 #include "stagewell/Models/CompositeWrapper.h"
 #include "stagewell/Models/FlowControl/BreakWrapper.h"
@@ -7,7 +8,7 @@
 #include "stagewell/Models/FlowControl/ContinueWrapper.h"
 #include "stagewell/Models/FlowControl/IfElseWrapper.h"
 #include "stagewell/Models/FlowControl/WhileWrapper.h"
-#include "support/CounterSnapshot.h"
+#include "support/RecordedStep.h"
 #include "support/ScriptedStep.h"
 
 #include <gtest/gtest.h>
@@ -44,18 +45,6 @@ public:
 
 private:
     QString name;
-    QStringList* order;
-};
-
-class RecordedStep : public ScriptedStep
-{
-    INSTANCE_COUNTED
-
-public:
-    RecordedStep(QString name, QStringList* order) : ScriptedStep(name), order(order) {}
-    ~RecordedStep() override { order->append(getID()); }
-
-private:
     QStringList* order;
 };
 

@@ -3,21 +3,20 @@
 #include "lumivex/Capture/FrameSource.h"
 #include "lumivex/Data/CaptureInfo.h"
 #include "lumivex/Data/ImgOpenCV.h"
+#include "samples/TempDir.h"
 #include "stagewell/Base/Result.h"
 #include "stagewell/Base/TestFramework.h"
 #include "stagewell/Models/CaptureWrapper.h"
-#include "support/CounterSnapshot.h"
+#include "support/LogCheck.h"
 #include "support/RecordingLogSink.h"
 #include "support/ScriptedStep.h"
-#include "support/TempDir.h"
+#include "support/StepContract.h"
+#include "support/VideoFile.h"
 
 #include <gtest/gtest.h>
 
-#include <QFileInfo>
-
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
-#include <opencv2/videoio.hpp>
 
 #include <string>
 
@@ -51,11 +50,7 @@ std::string writePicture(const TempDir& dir)
 std::string writeVideo(const TempDir& dir, int frames)
 {
     const std::string path = dir.file("clip.avi");
-    cv::VideoWriter writer(path, cv::VideoWriter::fourcc('M', 'J', 'P', 'G'), 10, cv::Size(32, 24), true);
-    EXPECT_TRUE(writer.isOpened());
-    for (int k = 0; k < frames; ++k) {
-        writer.write(cv::Mat(24, 32, CV_8UC3, cv::Scalar(k * 50, 0, 0)));
-    }
+    EXPECT_TRUE(VideoFile::writeMjpg(path, cv::Size(32, 24), frames, [](int k) { return cv::Scalar(k * 50, 0, 0); }));
     return path;
 }
 
@@ -67,14 +62,9 @@ CaptureWrapper* stepOverFile(const std::string& path, QString infoKey = "")
 
 TEST(CaptureWrapper, IdCountedNameAndOwnershipOfTheSource)
 {
-    CounterSnapshot counts;
-    CaptureWrapper* step = stepOverFile("/no/such/file.png");
-    EXPECT_EQ(step->getID(), "CaptureWrapper");
     EXPECT_EQ(CaptureWrapper::getClassName(), "CaptureWrapper");
-    EXPECT_EQ(counts.changes().value("CaptureWrapper"), 1);
-    EXPECT_EQ(counts.changes().value("CaptureFromFile"), 1);
-    delete static_cast<iWrapper*>(step);
-    EXPECT_TRUE(counts.unchanged()) << counts.describeChanges();
+    StepContract::expectIdAndCountsOf([] { return stepOverFile("/no/such/file.png"); }, "CaptureWrapper",
+                                      "CaptureWrapper", {"CaptureFromFile"});
 }
 
 TEST(CaptureWrapper, StoresEachFrameUnderTheImageKeyWithoutWarning)
@@ -111,11 +101,8 @@ TEST(CaptureWrapper, InfoKeyOverAFileSourceWarnsOnEveryRunAndStoresOnlyTheFrame)
     ASSERT_EQ(warnings.size(), 2);
     ASSERT_EQ(log.records().size(), 2);
     for (const LogRecord& warning : warnings) {
-        EXPECT_EQ(warning.file, QFileInfo("Models\\CaptureWrapper").absoluteFilePath());
-        EXPECT_EQ(warning.className, "14CaptureWrapper");
-        EXPECT_EQ(warning.function, "wrapperBody");
-        EXPECT_EQ(warning.line, 57);
-        EXPECT_EQ(warning.text, "Capture info could be taken only from CaptureFromVideo unit.");
+        LogCheck::expectRecord(warning, LogLevel::Warning, "Models\\CaptureWrapper", "14CaptureWrapper", "wrapperBody",
+                               57, "Capture info could be taken only from CaptureFromVideo unit.");
     }
     delete step;
 }

@@ -4,9 +4,11 @@
 #include "stagewell/Base/Result.h"
 #include "stagewell/Models/ColorModelWrapper.h"
 #include "stagewell/Models/ThresholdWrapper.h"
-#include "support/CounterSnapshot.h"
+#include "support/NamedByTitle.h"
 #include "support/PixelCompare.h"
+#include "support/RandomImage.h"
 #include "support/RecordingLogSink.h"
+#include "support/StepContract.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +20,6 @@
 
 namespace
 {
-cv::Mat randomImage(int rows, int cols, int type, unsigned seed)
-{
-    cv::Mat image(rows, cols, type);
-    cv::RNG rng(seed);
-    rng.fill(image, cv::RNG::UNIFORM, 0, 256);
-    return image;
-}
-
 // The plain binary threshold written out pixel by pixel.
 cv::Mat naiveBinary(const cv::Mat& grey, int threshold, int maxVal)
 {
@@ -51,20 +45,16 @@ ThresholdWrapper* thresholdStep(int threshold, int maxVal, QString thresholdKey 
 
 TEST(ColorModelWrapper, IdsCountedNameAndOwnershipOfTheModel)
 {
-    CounterSnapshot counts;
-    iWrapper* step = new ColorModelWrapper(new GrayscaleColorModel, "InputImg", "InputGS");
-    EXPECT_EQ(step->getID(), "17ColorModelWrapper");
     EXPECT_EQ(ColorModelWrapper::getClassName(), "ColorModelWrapper");
-    EXPECT_EQ(counts.changes().value("ColorModelWrapper"), 1);
-    EXPECT_EQ(counts.changes().value("GrayscaleColorModel"), 1);
-    delete step;
-    EXPECT_TRUE(counts.unchanged()) << counts.describeChanges();
+    StepContract::expectIdAndCountsOf(
+        [] { return new ColorModelWrapper(new GrayscaleColorModel, "InputImg", "InputGS"); }, "17ColorModelWrapper",
+        "ColorModelWrapper", {"GrayscaleColorModel"});
 }
 
 TEST(ColorModelWrapper, StoresTheModelsGreyImageUnderTheOutputKey)
 {
     ColorModelWrapper step(new GrayscaleColorModel, "InputImg", "InputGS");
-    ImgOpenCV colour(randomImage(12, 16, CV_8UC3, 7));
+    ImgOpenCV colour(RandomImage::uniform(12, 16, CV_8UC3, 7));
     Result result;
     result.setToMap("InputImg", &colour);
     WrapperBase::runStep(&step, &result);
@@ -109,15 +99,9 @@ TEST(ColorModelWrapper, FailuresCarryTheStepsEncodedId)
 
 TEST(ThresholdWrapper, IdsCountedNamesAndOwnershipOfUnitAndHandler)
 {
-    CounterSnapshot counts;
-    iWrapper* step = thresholdStep(100, 255);
-    EXPECT_EQ(step->getID(), "16ThresholdWrapper");
     EXPECT_EQ(ThresholdWrapper::getClassName(), "ThresholdWrapper");
-    EXPECT_EQ(counts.changes().value("ThresholdWrapper"), 1);
-    EXPECT_EQ(counts.changes().value("Threshold"), 1);
-    EXPECT_EQ(counts.changes().value("ImageCopyHandler"), 1);
-    delete step;
-    EXPECT_TRUE(counts.unchanged()) << counts.describeChanges();
+    StepContract::expectIdAndCountsOf([] { return thresholdStep(100, 255); }, "16ThresholdWrapper", "ThresholdWrapper",
+                                      {"Threshold", "ImageCopyHandler"});
 }
 
 TEST(ThresholdWrapper, ThresholdsAPrivateCopyAndStoresTheSameCopyEveryRun)
@@ -126,7 +110,7 @@ TEST(ThresholdWrapper, ThresholdsAPrivateCopyAndStoresTheSameCopyEveryRun)
     RecordingLogSink log;
     const ImgOpenCV* firstCopy = nullptr;
     for (unsigned seed = 1; seed <= 3; ++seed) {
-        const cv::Mat pixels = randomImage(9 + seed, 13, CV_8UC1, seed);
+        const cv::Mat pixels = RandomImage::uniform(9 + seed, 13, CV_8UC1, seed);
         ImgOpenCV grey(pixels);
         Result result;
         result.setToMap("InputGS", &grey);
@@ -149,7 +133,7 @@ TEST(ThresholdWrapper, ThresholdsAPrivateCopyAndStoresTheSameCopyEveryRun)
 
 TEST(ThresholdWrapper, OverrideKeysSetTheUnitsValuesOnEveryRun)
 {
-    const cv::Mat pixels = randomImage(20, 20, CV_8UC1, 11);
+    const cv::Mat pixels = RandomImage::uniform(20, 20, CV_8UC1, 11);
     ImgOpenCV grey(pixels);
     int threshold = 40;
     int maxVal = 77;
@@ -220,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "I/O Error from 16ThresholdWrapper: MaxVal is NULL - Additional error info: key missing"},
         ReadCase{"LastFailingReadNamed", [](Result& r) { r.setToMap("Thresh", &someInt); }, "Thresh", "MaxVal",
                  "I/O Error from 16ThresholdWrapper: MaxVal is NULL - Additional error info: key missing"}),
-    [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 
 TEST(ThresholdWrapper, UnitFailureIsMappedAndStaysForLaterRuns)
 {

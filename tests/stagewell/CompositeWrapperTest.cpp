@@ -1,6 +1,7 @@
+#include "samples/CounterSnapshot.h"
 #include "stagewell/Base/Result.h"
 #include "stagewell/Models/CompositeWrapper.h"
-#include "support/CounterSnapshot.h"
+#include "support/RecordedStep.h"
 #include "support/RecordingLogSink.h"
 #include "support/ScriptedFlowStep.h"
 #include "support/ScriptedStep.h"
@@ -39,19 +40,6 @@ struct SequenceFixture : testing::Test
         }
         return counts;
     }
-};
-
-// Records the order in which steps are deleted.
-class DeletionRecorder : public ScriptedStep
-{
-    INSTANCE_COUNTED
-
-public:
-    DeletionRecorder(QString id, QStringList* order) : ScriptedStep(id), order(order) {}
-    ~DeletionRecorder() override { order->append(getID()); }
-
-private:
-    QStringList* order;
 };
 }
 
@@ -167,9 +155,9 @@ TEST(CompositeWrapper, OwningSequenceDeletesEachChildOnceInListOrder)
     QStringList order;
     CompositeWrapper* sequence = CompositeWrapper::create("Main", true);
     EXPECT_EQ(sequence->getID(), "Main");
-    DeletionRecorder* repeated = new DeletionRecorder("first", &order);
+    RecordedStep* repeated = new RecordedStep("first", &order);
     sequence->appendStep(repeated)
-        ->appendStep(new DeletionRecorder("second", &order))
+        ->appendStep(new RecordedStep("second", &order))
         ->appendStep(nullptr)
         ->appendStep(repeated);
     delete sequence;

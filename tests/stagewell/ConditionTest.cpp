@@ -1,4 +1,5 @@
 #include "lumivex/Data/CaptureInfo.h"
+#include "samples/CounterSnapshot.h"
 #include "stagewell/Base/Result.h"
 #include "stagewell/Models/FlowControl/Condition.h"
 #include "stagewell/Models/FlowControl/ConditionByVariableG.h"
@@ -6,12 +7,11 @@
 #include "stagewell/Models/FlowControl/ConditionPassOnce.h"
 #include "stagewell/Models/FlowControl/ConditionResultFlag.h"
 #include "stagewell/Models/FlowControl/ConditionResultHasKey.h"
-#include "support/CounterSnapshot.h"
+#include "support/LogCheck.h"
+#include "support/NamedByTitle.h"
 #include "support/RecordingLogSink.h"
 
 #include <gtest/gtest.h>
-
-#include <QFileInfo>
 
 #include <functional>
 #include <vector>
@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                   ConditionIsFrame::AfterFrame,
                   {{9, false}, {resetHere, false}, {11, true}}},
         FrameCase{"UnknownKindNeverHolds", 10, 7, {{0, false}, {11, false}, {1000, false}}}),
-    [](const testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 }
 
 TEST(ConditionIsFrame, WithoutFrameInformationFailsTheRunAndIsFalse)
@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Condition NULL data pointer on key k"},
         FlagCase{"EmptyKeyIsRefusedBeforeAnyRead", [](Result& r) { r.setToMap("", &storedTrue); }, "", true, false,
                  1, "Error from ConditionByVariableG: Variable name must not be an empty string."}),
-    [](const testing::TestParamInfo<FlagCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 }
 
 TEST(ConditionByVariableG, HostsCanCompareValuesOfTheirOwnType)
@@ -229,13 +229,8 @@ TEST_P(HasKeyConditions, AnswerAndTraceEveryEvaluation)
     EXPECT_EQ(condition.evaluateCondition(&result), GetParam().answer);
     EXPECT_EQ(result.getStatusFlag(), ResultStatusStopped);
     ASSERT_EQ(log.records().size(), 1);
-    const LogRecord& trace = log.records().first();
-    EXPECT_EQ(trace.level, LogLevel::Detail);
-    EXPECT_EQ(trace.file, QFileInfo("Models\\FlowControl\\ConditionResultHasKey").absoluteFilePath());
-    EXPECT_EQ(trace.className, "21ConditionResultHasKey");
-    EXPECT_EQ(trace.function, "evaluateCondition");
-    EXPECT_EQ(trace.line, 50);
-    EXPECT_EQ(trace.text, GetParam().trace);
+    LogCheck::expectRecord(log.records().first(), LogLevel::Detail, "Models\\FlowControl\\ConditionResultHasKey",
+                           "21ConditionResultHasKey", "evaluateCondition", 50, GetParam().trace);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -248,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
         HasKeyCase{"DontHaveAndAbsent", [](Result&) {}, false, true, "Condition dont have key k result:  TRUE"},
         HasKeyCase{"DontHaveButPresent", [](Result& r) { r.setToMap("k", &present); }, false, false,
                    "Condition dont have key k result:  FALSE"}),
-    [](const testing::TestParamInfo<HasKeyCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 
 struct CountedCase
 {
@@ -284,5 +279,5 @@ INSTANTIATE_TEST_SUITE_P(
                                 "ConditionResultFlag"},
                     CountedCase{"HasKey", [] { return new ConditionResultHasKey("k", true); },
                                 "ConditionResultHasKey"}),
-    [](const testing::TestParamInfo<CountedCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 }

@@ -4,8 +4,10 @@
 #include "lumivex/Edges/iEdge.h"
 #include "stagewell/Base/Result.h"
 #include "stagewell/Models/EdgeWrapper.h"
-#include "support/CounterSnapshot.h"
+#include "support/NamedByTitle.h"
 #include "support/PixelCompare.h"
+#include "support/StepContract.h"
+#include "support/StoredImage.h"
 
 #include <gtest/gtest.h>
 
@@ -32,11 +34,6 @@ cv::Mat cannyAt(const cv::Mat& image, int threshold, const cv::Mat& mask = cv::M
     ImgOpenCV input(image);
     ImgOpenCV maskImage(mask);
     return canny.getEdges(&input, mask.empty() ? nullptr : &maskImage)->getDataConst()->clone();
-}
-
-const cv::Mat& storedEdges(Result& result, const char* key = "Edges")
-{
-    return *static_cast<ImgOpenCV*>(result.getFromMap(key))->getDataConst();
 }
 
 // A detector whose result and status are set by the test.
@@ -75,14 +72,9 @@ ImgOpenCV someImage(shapes());
 
 TEST(EdgeWrapper, IdCountedNameAndOwnershipOfTheDetector)
 {
-    CounterSnapshot counts;
-    iWrapper* step = new EdgeWrapper(new Canny, false, "In", "", "", "Edges");
-    EXPECT_EQ(step->getID(), "EdgeWrapper");
     EXPECT_EQ(EdgeWrapper::getClassName(), "EdgeWrapper");
-    EXPECT_EQ(counts.changes().value("EdgeWrapper"), 1);
-    EXPECT_EQ(counts.changes().value("Canny"), 1);
-    delete step;
-    EXPECT_TRUE(counts.unchanged()) << counts.describeChanges();
+    StepContract::expectIdAndCountsOf([] { return new EdgeWrapper(new Canny, false, "In", "", "", "Edges"); },
+                                      "EdgeWrapper", "EdgeWrapper", {"Canny"});
 }
 
 TEST(EdgeWrapper, WithoutSecondImageTheSecondKeyIsNotLookedAt)
@@ -92,7 +84,7 @@ TEST(EdgeWrapper, WithoutSecondImageTheSecondKeyIsNotLookedAt)
     result.setToMap("In", &someImage);
     WrapperBase::runStep(&step, &result);
     ASSERT_EQ(result.getStatusFlag(), 0) << result.getStatusMsg().toStdString();
-    EXPECT_TRUE(PixelCompare::samePixels(storedEdges(result), cannyAt(shapes(), 50)));
+    EXPECT_TRUE(PixelCompare::samePixels(StoredImage::pixels(result, "Edges"), cannyAt(shapes(), 50)));
     const void* first = result.getFromMap("Edges");
     WrapperBase::runStep(&step, &result);
     EXPECT_EQ(result.getFromMap("Edges"), first) << "the detector's own image, stored again";
@@ -109,7 +101,7 @@ TEST(EdgeWrapper, SecondImageIsPassedAsTheMask)
     result.setToMap("Mask", &mask);
     WrapperBase::runStep(&step, &result);
     ASSERT_EQ(result.getStatusFlag(), 0) << result.getStatusMsg().toStdString();
-    EXPECT_TRUE(PixelCompare::samePixels(storedEdges(result), cannyAt(shapes(), 50, maskPixels)));
+    EXPECT_TRUE(PixelCompare::samePixels(StoredImage::pixels(result, "Edges"), cannyAt(shapes(), 50, maskPixels)));
 }
 
 TEST(EdgeWrapper, ThresholdKeyIsReadBeforeEveryCallAndKeptWhenAbsent)
@@ -125,7 +117,7 @@ TEST(EdgeWrapper, ThresholdKeyIsReadBeforeEveryCallAndKeptWhenAbsent)
         WrapperBase::runStep(&step, &result);
         ASSERT_EQ(result.getStatusFlag(), 0);
         EXPECT_EQ(canny->getThreshold(), value);
-        EXPECT_TRUE(PixelCompare::samePixels(storedEdges(result), cannyAt(shapes(), value))) << value;
+        EXPECT_TRUE(PixelCompare::samePixels(StoredImage::pixels(result, "Edges"), cannyAt(shapes(), value))) << value;
     }
 
     Result withoutThreshold;
@@ -148,7 +140,7 @@ TEST(EdgeWrapper, FixedThresholdIsSetOnceAtConstruction)
     result.setToMap("In", &someImage);
     WrapperBase::runStep(&step, &result);
     ASSERT_EQ(result.getStatusFlag(), 0) << result.getStatusMsg().toStdString();
-    EXPECT_TRUE(PixelCompare::samePixels(storedEdges(result), cannyAt(shapes(), 30)));
+    EXPECT_TRUE(PixelCompare::samePixels(StoredImage::pixels(result, "Edges"), cannyAt(shapes(), 30)));
 }
 
 TEST(EdgeWrapper, FailedReadsLeaveTheDetectorUncalledAndNameTheLastKey)
@@ -223,4 +215,4 @@ INSTANTIATE_TEST_SUITE_P(
         MappingCase{"NullWithStatusTwoStops", 2, false, 2, "Error from EdgeWrapper - Additional error info: "
                                                            "12ScriptedEdge: scripted"},
         MappingCase{"NullWithStatusZeroLeavesFlagZero", 0, false, 0, "Error from EdgeWrapper"}),
-    [](const testing::TestParamInfo<MappingCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());

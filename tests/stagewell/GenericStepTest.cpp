@@ -16,8 +16,9 @@
 #include "stagewell/Operations/TernaryOperationWrapper.h"
 #include "stagewell/Operations/UnaryOperationWrapper.h"
 #include "stagewell/Operations/UnaryOperationWrapperG.h"
-#include "support/CounterSnapshot.h"
+#include "support/NamedByTitle.h"
 #include "support/RecordingLogSink.h"
+#include "support/StepContract.h"
 
 #include <gtest/gtest.h>
 
@@ -367,7 +368,7 @@ INSTANTIATE_TEST_SUITE_P(
         MissingCase{"TernaryImageStep", [] { return new TernaryOperationWrapper(nullptr, "", "", "", ""); },
                     "Error from 23TernaryOperationWrapper - Additional error info: Null pointer argument. Arithemtic "
                     "operation can not be null."}),
-    [](const testing::TestParamInfo<MissingCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 
 struct InstanceCase
 {
@@ -385,12 +386,7 @@ class GenericStepInstances : public testing::TestWithParam<InstanceCase>
 
 TEST_P(GenericStepInstances, CarryTheirEncodedTypeNameAndAreCountedUnderTheCutCompilerText)
 {
-    CounterSnapshot snapshot;
-    iWrapper* step = GetParam().make();
-    EXPECT_EQ(step->getID(), GetParam().id);
-    EXPECT_EQ(snapshot.changes().value(GetParam().counted), 1) << snapshot.describeChanges();
-    delete step;
-    EXPECT_TRUE(snapshot.unchanged()) << snapshot.describeChanges();
+    StepContract::expectIdAndCountsOf(GetParam().make, GetParam().id, GetParam().counted, {});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -445,7 +441,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                             "i3", "o");
                      },
                      "23TernaryOperationWrapper", "TernaryOperationWrapper"}),
-    [](const testing::TestParamInfo<InstanceCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 }
 
 TEST(GenericSteps, AnEmptyInputKeyIsReportedWithAnEmptyKeyName)
@@ -485,34 +481,43 @@ TEST(GenericSteps, SubtractThroughTheBinaryImageStepStoresTheUnitsResultOrItsMes
     EXPECT_FALSE(result.contains("difference2"));
 }
 
+namespace
+{
+// A 2 x 2 image of 15 under "in", inverted into "out" through a memory
+// handler by one run of the step.
+struct InvertedThrough
+{
+    explicit InvertedThrough(iImageMemoryHandler* handler) : step(handler, new BitwiseNot, "in", "out")
+    {
+        result.setToMap("in", &image);
+        step.setData(&result);
+        step.exec();
+    }
+
+    ImgOpenCV image{cv::Mat(2, 2, CV_8UC1, cv::Scalar(15))};
+    Result result;
+    UnaryOperationWrapper step;
+};
+}
+
 TEST(GenericSteps, WithACopyHandlerTheInputStaysAndTheSameBufferIsStoredEveryRun)
 {
-    ImgOpenCV image(cv::Mat(2, 2, CV_8UC1, cv::Scalar(15)));
-    Result result;
-    result.setToMap("in", &image);
-    UnaryOperationWrapper step(new ImageCopyHandler, new BitwiseNot, "in", "out");
-    step.setData(&result);
-    step.exec();
-    ImgOpenCV* first = static_cast<ImgOpenCV*>(result.getFromMap("out"));
+    InvertedThrough run(new ImageCopyHandler);
+    ImgOpenCV* first = static_cast<ImgOpenCV*>(run.result.getFromMap("out"));
     ASSERT_NE(first, nullptr);
-    EXPECT_NE(first, &image);
+    EXPECT_NE(first, &run.image);
     EXPECT_EQ(first->getDataConst()->at<uchar>(0, 0), 240);
-    EXPECT_EQ(image.getDataConst()->at<uchar>(0, 0), 15);
+    EXPECT_EQ(run.image.getDataConst()->at<uchar>(0, 0), 15);
 
-    image.getData()->setTo(cv::Scalar(255));
-    step.exec();
-    EXPECT_EQ(result.getFromMap("out"), first);
+    run.image.getData()->setTo(cv::Scalar(255));
+    run.step.exec();
+    EXPECT_EQ(run.result.getFromMap("out"), first);
     EXPECT_EQ(first->getDataConst()->at<uchar>(0, 0), 0);
 }
 
 TEST(GenericSteps, WithAChangeHandlerTheInputItselfIsChangedAndStored)
 {
-    ImgOpenCV image(cv::Mat(2, 2, CV_8UC1, cv::Scalar(15)));
-    Result result;
-    result.setToMap("in", &image);
-    UnaryOperationWrapper step(new ImageChangeHandler, new BitwiseNot, "in", "out");
-    step.setData(&result);
-    step.exec();
-    EXPECT_EQ(result.getFromMap("out"), &image);
-    EXPECT_EQ(image.getDataConst()->at<uchar>(0, 0), 240);
+    InvertedThrough run(new ImageChangeHandler);
+    EXPECT_EQ(run.result.getFromMap("out"), &run.image);
+    EXPECT_EQ(run.image.getDataConst()->at<uchar>(0, 0), 240);
 }

@@ -1,9 +1,8 @@
 #include "stagewell/Base/Result.h"
+#include "support/LogCheck.h"
 #include "support/RecordingLogSink.h"
 
 #include <gtest/gtest.h>
-
-#include <QFileInfo>
 
 namespace
 {
@@ -15,12 +14,7 @@ class DerivedResult : public Result
 void expectRecord(const LogRecord& record, LogLevel::Level level, const QString& function, int line,
                   const QString& text, const QString& className = "6Result")
 {
-    EXPECT_EQ(record.level, level);
-    EXPECT_EQ(record.file, QFileInfo("Base\\Result").absoluteFilePath());
-    EXPECT_EQ(record.className, className);
-    EXPECT_EQ(record.function, function);
-    EXPECT_EQ(record.line, line);
-    EXPECT_EQ(record.text, text);
+    LogCheck::expectRecord(record, level, "Base\\Result", className, function, line, text);
 }
 }
 

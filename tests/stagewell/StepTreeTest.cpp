@@ -5,6 +5,7 @@
 #include "lumivex/Operations/BitwiseNot.h"
 #include "lumivex/Operations/BitwiseOperation.h"
 #include "lumivex/Operations/Subtract.h"
+#include "samples/CounterSnapshot.h"
 #include "stagewell/Base/Result.h"
 #include "stagewell/Models/CompositeWrapper.h"
 #include "stagewell/Models/FlowControl/BreakWrapper.h"
@@ -16,7 +17,6 @@
 #include "stagewell/Models/FlowControl/WhileWrapper.h"
 #include "stagewell/Operations/BinaryOperationWrapper.h"
 #include "stagewell/Operations/UnaryOperationWrapper.h"
-#include "support/CounterSnapshot.h"
 #include "support/RecordingLogSink.h"
 #include "support/ScriptedStep.h"
 
@@ -80,15 +80,27 @@ protected:
     {
         useMask = mask;
         mode = selected;
-        passes = 0;
-        result.setToMap("image1", &image1);
         result.setToMap("image2", &image2);
         result.setToMap("mask", &maskImage);
         result.setToMap("accumulated", &image2);
+        runWithFlags(result);
+    }
+
+    // A run with image1, the flags and the pass counter published; the other
+    // inputs are the caller's.
+    void runWithFlags(Result& result)
+    {
+        passes = 0;
+        result.setToMap("image1", &image1);
         result.setToMap("useMask", &useMask);
         result.setToMap("again", &again);
         result.setToMap("passes", &passes);
         result.setToMap("mode", &mode);
+        runTree(result);
+    }
+
+    void runTree(Result& result)
+    {
         tree->setData(&result);
         tree->exec();
     }
@@ -162,14 +174,7 @@ TEST_F(StepTree, AFailureIsReportedOnceAndEveryLaterStepDoesNothing)
     Result result;
     result.setToMap("image2", &deep);
     useMask = true;
-    passes = 0;
-    result.setToMap("image1", &image1);
-    result.setToMap("useMask", &useMask);
-    result.setToMap("again", &again);
-    result.setToMap("passes", &passes);
-    result.setToMap("mode", &mode);
-    tree->setData(&result);
-    tree->exec();
+    runWithFlags(result);
 
     EXPECT_EQ(result.getStatusFlag(), ResultStatusError);
     EXPECT_EQ(result.getStatusMsg(), "Error from 22BinaryOperationWrapper - Additional error info: 8Subtract: input1 "
@@ -186,8 +191,7 @@ TEST_F(StepTree, AMissingBranchFlagFailsTheRunWithTheConditionsMessage)
     Result result;
     result.setToMap("image1", &image1);
     result.setToMap("image2", &image2);
-    tree->setData(&result);
-    tree->exec();
+    runTree(result);
     EXPECT_EQ(result.getStatusFlag(), ResultStatusError);
     EXPECT_EQ(result.getStatusMsg(), "Condition key useMask missing");
     EXPECT_EQ(at(result, "difference", 0), 70);

@@ -1,3 +1,4 @@
+#include "samples/CounterSnapshot.h"
 #include "stagewell/Base/Result.h"
 #include "stagewell/Models/CompositeWrapper.h"
 #include "stagewell/Models/FlowControl/Condition.h"
@@ -5,7 +6,6 @@
 #include "stagewell/Models/FlowControl/IfElseWrapper.h"
 #include "stagewell/Models/FlowControl/ResetWrapper.h"
 #include "stagewell/Models/FlowControl/StopWrapper.h"
-#include "support/CounterSnapshot.h"
 #include "support/RecordingLogSink.h"
 #include "support/ScriptedStep.h"
 

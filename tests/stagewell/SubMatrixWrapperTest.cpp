@@ -2,8 +2,10 @@
 #include "lumivex/Operations/SubMatrix.h"
 #include "stagewell/Base/Result.h"
 #include "stagewell/Models/SubMatrixWrapper.h"
-#include "support/CounterSnapshot.h"
+#include "support/NamedByTitle.h"
 #include "support/PixelCompare.h"
+#include "support/StepContract.h"
+#include "support/StoredImage.h"
 
 #include <gtest/gtest.h>
 
@@ -125,18 +127,13 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"ImageAndCornerMissingNameTheLast", [] { return new SubMatrixWrapper(new SubMatrix); }, "", "", "",
                 "InputRightBottom", "SubMatrixOutput", failed,
                 "I/O Error from SubMatrixWrapper: InputTopLeft is NULL - Additional error info: key missing"}),
-    [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 
 TEST(SubMatrixWrapper, IdCountedNameAndOwnershipOfTheUnit)
 {
-    CounterSnapshot counts;
-    iWrapper* step = new SubMatrixWrapper(new SubMatrix, "Img", "Rect", "Out");
-    EXPECT_EQ(step->getID(), "SubMatrixWrapper");
     EXPECT_EQ(SubMatrixWrapper::getClassName(), "SubMatrixWrapper");
-    EXPECT_EQ(counts.changes().value("SubMatrixWrapper"), 1);
-    EXPECT_EQ(counts.changes().value("SubMatrix"), 1);
-    delete step;
-    EXPECT_TRUE(counts.unchanged()) << counts.describeChanges();
+    StepContract::expectIdAndCountsOf([] { return new SubMatrixWrapper(new SubMatrix, "Img", "Rect", "Out"); },
+                                      "SubMatrixWrapper", "SubMatrixWrapper", {"SubMatrix"});
 }
 
 TEST(SubMatrixWrapper, RegionOutsideTheImageIsTheUnitsFailure)
@@ -167,6 +164,5 @@ TEST(SubMatrixWrapper, EveryRunStoresTheUnitsSameImageWithTheNewRegion)
     WrapperBase::runStep(&step, &result);
     ASSERT_EQ(result.getStatusFlag(), 0);
     EXPECT_EQ(result.getFromMap("Out"), first);
-    EXPECT_TRUE(PixelCompare::samePixels(*values.image.getDataConst(),
-                                         *static_cast<ImgOpenCV*>(result.getFromMap("Out"))->getDataConst()));
+    EXPECT_TRUE(PixelCompare::samePixels(*values.image.getDataConst(), StoredImage::pixels(result, "Out")));
 }

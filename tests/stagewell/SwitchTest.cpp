@@ -1,6 +1,7 @@
+#include "samples/CounterSnapshot.h"
 #include "stagewell/Base/Result.h"
 #include "stagewell/Models/FlowControl/SwitchWrapper.h"
-#include "support/CounterSnapshot.h"
+#include "support/RecordedStep.h"
 #include "support/ScriptedStep.h"
 
 #include <gtest/gtest.h>
@@ -9,18 +10,6 @@
 
 namespace
 {
-class RecordedStep : public ScriptedStep
-{
-    INSTANCE_COUNTED
-
-public:
-    RecordedStep(QString name, QStringList* order) : ScriptedStep(name), order(order) {}
-    ~RecordedStep() override { order->append(getID()); }
-
-private:
-    QStringList* order;
-};
-
 struct SwitchFixture : testing::Test
 {
     ScriptedStep one{"one"};

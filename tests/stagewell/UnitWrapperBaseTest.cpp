@@ -1,12 +1,13 @@
 #include "lumivex/Base/Unit.h"
 #include "lumivex/Interfaces/iUnaryOperationG.h"
+#include "samples/CounterSnapshot.h"
 #include "stagewell/Base/Result.h"
 #include "stagewell/Models/CaptureWrapper.h"
 #include "stagewell/Models/ColorModelWrapper.h"
 #include "stagewell/Models/EdgeWrapper.h"
 #include "stagewell/Models/SubMatrixWrapper.h"
 #include "stagewell/Models/UnitWrapper.h"
-#include "support/CounterSnapshot.h"
+#include "support/NamedByTitle.h"
 #include "support/RecordingLogSink.h"
 
 #include <gtest/gtest.h>
@@ -150,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                       u.nullResult = true;
                   },
                   "", 0, "", 1, true}),
-    [](const testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 
 TEST(CommonShape, OptionalInputReachesTheUnit)
 {

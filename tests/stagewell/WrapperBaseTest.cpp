@@ -1,5 +1,6 @@
 #include "stagewell/Base/Result.h"
 #include "stagewell/Base/WrapperBase.h"
+#include "support/NamedByTitle.h"
 #include "support/RecordingLogSink.h"
 
 #include <gtest/gtest.h>
@@ -75,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"NullRequired", [](Result& r) { r.setToMap("k", nullptr); }, "k", true, 1,
                  "I/O Error from X: k is NULL - Additional error info: NULL data pointer"},
         ReadCase{"Present", [](Result& r) { r.setToMap("k", &stored); }, "k", true, 0, ""}),
-    [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.title); });
+    NamedByTitle());
 }
 
 TEST(WrapperBase, MessageBuildersWordFailuresAndStops)

@@ -11,6 +11,8 @@
 namespace SampleData
 {
 std::string path(const std::string& name);
+// Success when the file is there; the failure names the script to run.
+testing::AssertionResult present(const std::string& name);
 // Success when the file is there and decodes; the photograph goes to `image`
 // as a colour image (three channels).
 testing::AssertionResult loadColour(const std::string& name, cv::Mat& image);

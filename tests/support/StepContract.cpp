@@ -1,8 +1,8 @@
 #include "support/StepContract.h"
 
+#include "samples/CounterSnapshot.h"
 #include "stagewell/Base/Result.h"
 #include "stagewell/Base/WrapperBase.h"
-#include "support/CounterSnapshot.h"
 #include "support/RecordingLogSink.h"
 
 #include <gtest/gtest.h>
@@ -33,12 +33,18 @@ QMap<QString, void*> entriesOf(Result& result, const QStringList& keys)
 
 void StepContract::expectIdAndCounts() const
 {
+    expectIdAndCountsOf(make, id, className, unitClassName.isEmpty() ? QStringList() : QStringList{unitClassName});
+}
+
+void StepContract::expectIdAndCountsOf(const std::function<iWrapper*()>& make, const QString& id,
+                                       const QString& className, const QStringList& parts)
+{
     CounterSnapshot counts;
     iWrapper* step = make();
     EXPECT_EQ(step->getID(), id);
     EXPECT_EQ(counts.changes().value(className), 1);
-    if (!unitClassName.isEmpty()) {
-        EXPECT_EQ(counts.changes().value(unitClassName), 1);
+    for (const QString& part : parts) {
+        EXPECT_EQ(counts.changes().value(part), 1) << part.toStdString();
     }
     delete step;
     EXPECT_TRUE(counts.unchanged()) << counts.describeChanges();

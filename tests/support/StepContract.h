@@ -1,5 +1,9 @@
 #pragma once
 
+#include "support/NamedByTitle.h"
+
+#include <gtest/gtest.h>
+
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +36,10 @@ struct StepContract
 
     // Made, named and released with its unit and nothing else.
     void expectIdAndCounts() const;
+    // The same for any step: its ID, one instance of its class and one of
+    // each part it owns (its unit, a memory handler), none after deletion.
+    static void expectIdAndCountsOf(const std::function<iWrapper*()>& make, const QString& id,
+                                    const QString& className, const QStringList& parts);
     // Each key missing, each key NULL, every key missing (the last read's
     // message remains), and a body entered while the flag is already set.
     void expectRefusedRuns() const;
@@ -43,3 +51,19 @@ private:
     void expectRefusedRun(iWrapper* step, Result& result, const QString& situation, const QString& message,
                           bool callBodyDirectly = false) const;
 };
+
+// The fixture `suite` and its two contract tests over the rows given, named
+// "Steps/<suite>.IdAndCounts/<title>" and "Steps/<suite>.RefusedRunsChangeNothing/<title>".
+#define STEP_CONTRACT_TESTS(suite, ...)                                                                     \
+    class suite : public testing::TestWithParam<StepContract>                                               \
+    {                                                                                                       \
+    };                                                                                                      \
+    TEST_P(suite, IdAndCounts)                                                                              \
+    {                                                                                                       \
+        GetParam().expectIdAndCounts();                                                                     \
+    }                                                                                                       \
+    TEST_P(suite, RefusedRunsChangeNothing)                                                                 \
+    {                                                                                                       \
+        GetParam().expectRefusedRuns();                                                                     \
+    }                                                                                                       \
+    INSTANTIATE_TEST_SUITE_P(Steps, suite, testing::Values(__VA_ARGS__), NamedByTitle())

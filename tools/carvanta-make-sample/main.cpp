@@ -1,7 +1,7 @@
 // carvanta-make-sample: writes a pair of layered 800 x 600 images with the
 // text overlay, for trying carvanta-recognize without images from elsewhere.
-#include "support/LayeredImageMaker.h"
-#include "support/OverlayImageMaker.h"
+#include "samples/LayeredImageMaker.h"
+#include "samples/OverlayImageMaker.h"
 
 #include <getopt.h>
 

@@ -1,4 +1,4 @@
-#include "support/LayeredImageMaker.h"
+#include "samples/LayeredImageMaker.h"
 
 #include <opencv2/imgcodecs.hpp>
 

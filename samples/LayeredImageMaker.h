@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/OverlayImageMaker.h"
+#include "samples/OverlayImageMaker.h"
 
 #include <opencv2/core.hpp>
 

@@ -4,7 +4,8 @@
 
 #include <string>
 
-// A directory that is removed with everything in it when the test ends.
+// A fresh temporary directory, removed with everything in it when this
+// object goes: the files of one test, benchmark or fuzz run.
 class TempDir
 {
 public:

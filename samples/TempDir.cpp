@@ -1,4 +1,4 @@
-#include "support/TempDir.h"
+#include "samples/TempDir.h"
 
 TempDir::TempDir() = default;
 

@@ -1,4 +1,4 @@
-#include "support/OverlayImageMaker.h"
+#include "samples/OverlayImageMaker.h"
 
 #include <opencv2/imgcodecs.hpp>
 

@@ -1,4 +1,4 @@
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
 
 #include "platform/Tallykit/InstanceCounter.h"
 
