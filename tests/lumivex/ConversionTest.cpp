@@ -2,9 +2,12 @@
 #include "lumivex/Filters/ConvertTo.h"
 #include "lumivex/Filters/SelectChannel.h"
 #include "lumivex/Filters/SetBackgroundColor.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
 #include "support/ElementAccess.h"
+#include "support/InPlace.h"
 #include "support/PixelCompare.h"
+#include "support/RandomImage.h"
+#include "support/RefusedInput.h"
 
 #include <gtest/gtest.h>
 
@@ -12,32 +15,16 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+using ElementAccess::rowOf;
+using InPlace::filtered;
 using PixelCompare::samePixels;
 
 namespace
 {
 const QString defaultName = "UNDEFINED location(use macro UNIT_CONSTRUCT_STRING)";
-
-cv::Mat converted(iUnaryOperation& filter, const cv::Mat& input)
-{
-    ImgOpenCV image(input);
-    image.setName("kept");
-    filter.calculate(&image);
-    EXPECT_EQ(filter.getUnit()->getStatus(), 0) << filter.getUnit()->getStatusMessage().toStdString();
-    EXPECT_EQ(image.getName(), "kept");
-    return *image.getData();
-}
-
-cv::Mat row(int type, const std::vector<double>& values)
-{
-    cv::Mat m(1, static_cast<int>(values.size()), type);
-    for (int i = 0; i < m.cols; ++i) {
-        ElementAccess::write(m, 0, i, values[i]);
-    }
-    return m;
-}
 
 cv::Mat naiveConversion(const cv::Mat& src, int depth)
 {
@@ -77,17 +64,17 @@ TEST_P(ConvertToExamples, ConvertTheDepthAndKeepTheChannels)
 {
     const ConversionExample c = GetParam();
     ConvertTo filter(c.targetType);
-    EXPECT_TRUE(samePixels(converted(filter, c.input), c.expected)) << converted(filter, c.input);
+    EXPECT_TRUE(samePixels(filtered(filter, c.input), c.expected)) << filtered(filter, c.input);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Conversion, ConvertToExamples,
     testing::Values(ConversionExample{"BytesToFloats", CV_32F, cv::Mat(2, 3, CV_8UC3, cv::Scalar(1, 128, 255)),
                                       cv::Mat(2, 3, CV_32FC3, cv::Scalar(1, 128, 255))},
-                    ConversionExample{"FloatsToBytes", CV_8U, row(CV_32FC1, {-3.7, 12.4, 300, 2.5}),
-                                      row(CV_8UC1, {0, 12, 255, 2})},
-                    ConversionExample{"ChannelBitsIgnored", CV_8UC3, row(CV_16UC1, {7, 300}), row(CV_8UC1, {7, 255})},
-                    ConversionExample{"NegativeKeepsTheType", -1, row(CV_16SC1, {-7, 300}), row(CV_16SC1, {-7, 300})}));
+                    ConversionExample{"FloatsToBytes", CV_8U, rowOf(CV_32FC1, {-3.7, 12.4, 300, 2.5}),
+                                      rowOf(CV_8UC1, {0, 12, 255, 2})},
+                    ConversionExample{"ChannelBitsIgnored", CV_8UC3, rowOf(CV_16UC1, {7, 300}), rowOf(CV_8UC1, {7, 255})},
+                    ConversionExample{"NegativeKeepsTheType", -1, rowOf(CV_16SC1, {-7, 300}), rowOf(CV_16SC1, {-7, 300})}));
 
 TEST(ConvertTo, RoundsAndSaturatesBetweenEveryPairOfDepths)
 {
@@ -95,10 +82,12 @@ TEST(ConvertTo, RoundsAndSaturatesBetweenEveryPairOfDepths)
     const int depths[] = {CV_8U, CV_8S, CV_16U, CV_16S, CV_32S, CV_32F, CV_64F};
     for (int from : depths) {
         for (int to : depths) {
-            cv::Mat input(rng.uniform(1, 10), rng.uniform(1, 10), CV_MAKETYPE(from, rng.uniform(1, 5)));
-            rng.fill(input, cv::RNG::UNIFORM, -70000, 70000);
+            const int rows = rng.uniform(1, 10);
+            const int cols = rng.uniform(1, 10);
+            const cv::Mat input =
+                RandomImage::uniform(rng, rows, cols, CV_MAKETYPE(from, rng.uniform(1, 5)), -70000, 70000);
             ConvertTo filter(to);
-            ASSERT_TRUE(samePixels(converted(filter, input), naiveConversion(input, to)))
+            ASSERT_TRUE(samePixels(filtered(filter, input), naiveConversion(input, to)))
                 << ElementAccess::depthName(from) << " to " << ElementAccess::depthName(to);
         }
     }
@@ -107,26 +96,23 @@ TEST(ConvertTo, RoundsAndSaturatesBetweenEveryPairOfDepths)
 TEST(ConvertTo, RefusesAMissingImage)
 {
     ConvertTo filter(CV_32F);
-    filter.calculate(nullptr);
-    EXPECT_EQ(filter.getStatusMessage(), "9ConvertTo: input is NULL");
+    EXPECT_TRUE(InPlace::refuses(filter, {"null", true, cv::Mat(), "input is NULL"}, "9ConvertTo"));
 }
 
 TEST(SelectChannel, KeepsOneChannelOfTheImage)
 {
     cv::RNG rng(32);
-    cv::Mat colour(4, 5, CV_16UC3);
-    rng.fill(colour, cv::RNG::UNIFORM, 0, 60000);
+    const cv::Mat colour = RandomImage::uniform(rng, 4, 5, CV_16UC3, 0, 60000);
     for (int channel = 0; channel < 3; ++channel) {
         SelectChannel filter(static_cast<unsigned char>(channel));
-        EXPECT_TRUE(samePixels(converted(filter, colour), channelOf(colour, channel))) << channel;
+        EXPECT_TRUE(samePixels(filtered(filter, colour), channelOf(colour, channel))) << channel;
     }
     const cv::Mat grey = (cv::Mat_<uchar>(2, 2) << 1, 2, 3, 4);
     SelectChannel first(0);
-    EXPECT_TRUE(samePixels(converted(first, grey), grey));
-    cv::Mat six(3, 3, CV_8UC(6));
-    rng.fill(six, cv::RNG::UNIFORM, 0, 256);
+    EXPECT_TRUE(samePixels(filtered(first, grey), grey));
+    const cv::Mat six = RandomImage::uniform(rng, 3, 3, CV_8UC(6));
     SelectChannel sixth(5);
-    EXPECT_TRUE(samePixels(converted(sixth, six), channelOf(six, 5)));
+    EXPECT_TRUE(samePixels(filtered(sixth, six), channelOf(six, 5)));
 }
 
 // A channel the image does not have would fail OpenCV's bounds-checked
@@ -135,13 +121,10 @@ TEST(SelectChannel, RefusesAChannelTheImageDoesNotHave)
 {
     for (int channel : {3, 255}) {
         SelectChannel filter(static_cast<unsigned char>(channel));
-        const cv::Mat colour(2, 2, CV_8UC3, cv::Scalar(1, 2, 3));
-        ImgOpenCV image(colour);
-        EXPECT_NO_THROW(filter.calculate(&image));
-        EXPECT_EQ(filter.getStatusMessage(), defaultName + ": input has wrong number of image channels(input has 3 "
-                                                           "channels instedOf at least " +
-                                                 QString::number(channel + 1) + " channels)");
-        EXPECT_TRUE(samePixels(*image.getData(), colour));
+        const std::string message = "input has wrong number of image channels(input has 3 channels instedOf at least " +
+                                    std::to_string(channel + 1) + " channels)";
+        const RefusedInput row{"channel", false, cv::Mat(2, 2, CV_8UC3, cv::Scalar(1, 2, 3)), message.c_str()};
+        EXPECT_TRUE(InPlace::refuses(filter, row, defaultName)) << channel;
     }
 }
 
@@ -167,30 +150,28 @@ TEST(SelectChannel, RefusesMissingImagesAndWorksWhateverItsStatus)
 TEST(SetBackgroundColor, FillsEveryElementAndKeepsSizeAndType)
 {
     SetBackgroundColor white(255);
-    EXPECT_TRUE(samePixels(converted(white, cv::Mat(600, 800, CV_8UC3, cv::Scalar(1, 2, 3))),
+    EXPECT_TRUE(samePixels(filtered(white, cv::Mat(600, 800, CV_8UC3, cv::Scalar(1, 2, 3))),
                            cv::Mat(600, 800, CV_8UC3, cv::Scalar::all(255))));
-    EXPECT_TRUE(samePixels(converted(white, cv::Mat(3, 4, CV_16UC1, cv::Scalar(60000))),
+    EXPECT_TRUE(samePixels(filtered(white, cv::Mat(3, 4, CV_16UC1, cv::Scalar(60000))),
                            cv::Mat(3, 4, CV_16UC1, cv::Scalar(255))));
     // Converted to the image's depth.
-    EXPECT_TRUE(samePixels(converted(white, cv::Mat(2, 2, CV_8SC2, cv::Scalar(-5))),
+    EXPECT_TRUE(samePixels(filtered(white, cv::Mat(2, 2, CV_8SC2, cv::Scalar(-5))),
                            cv::Mat(2, 2, CV_8SC2, cv::Scalar::all(127))));
     // Also beyond the four channels of OpenCV's scalar fill.
     cv::Mat six(3, 3, CV_32FC(6), cv::Scalar(0));
     SetBackgroundColor grey(90);
-    const cv::Mat filled = converted(grey, six);
+    const cv::Mat filled = filtered(grey, six);
     ASSERT_EQ(filled.type(), CV_32FC(6));
     EXPECT_TRUE(samePixels(filled.reshape(1), cv::Mat(3, 18, CV_32FC1, cv::Scalar(90))));
 }
 
 TEST(SetBackgroundColor, RefusesAMissingImage)
 {
-    SetBackgroundColor filter(3);
-    filter.calculate(nullptr);
-    EXPECT_EQ(filter.getStatusMessage(), "18SetBackgroundColor: input is NULL");
-    filter.reset();
-    ImgOpenCV empty;
-    filter.calculate(&empty);
-    EXPECT_EQ(filter.getStatusMessage(), "18SetBackgroundColor: input has zero cols");
+    for (const RefusedInput& row : {RefusedInput{"null", true, cv::Mat(), "input is NULL"},
+                                    RefusedInput{"empty", false, cv::Mat(), "input has zero cols"}}) {
+        SetBackgroundColor filter(3);
+        EXPECT_TRUE(InPlace::refuses(filter, row, "18SetBackgroundColor")) << row.title;
+    }
 }
 
 TEST(Conversion, AreCountedUnderTheirClassNames)

@@ -1,7 +1,11 @@
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Filters/Denoise.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
+#include "support/InPlace.h"
+#include "support/NamedByTitle.h"
 #include "support/PixelCompare.h"
+#include "support/RandomImage.h"
+#include "support/RefusedInput.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +14,7 @@
 #include <climits>
 #include <cmath>
 
+using InPlace::filtered;
 using PixelCompare::samePixels;
 
 namespace
@@ -57,14 +62,6 @@ cv::Mat naiveDenoise(const cv::Mat& image, int r, double minRatio, int level, bo
     return dst;
 }
 
-cv::Mat denoised(Denoise& filter, const cv::Mat& input)
-{
-    ImgOpenCV image(input);
-    filter.calculate(&image);
-    EXPECT_EQ(filter.getStatus(), 0) << filter.getStatusMessage().toStdString();
-    return *image.getData();
-}
-
 cv::Mat loneBrightPixel()
 {
     cv::Mat m(9, 9, CV_8UC1, cv::Scalar(0));
@@ -77,14 +74,13 @@ TEST(Denoise, MatchesTheWrittenOutWindowsOnRandomImages)
 {
     cv::RNG rng(41);
     for (int round = 0; round < 60; ++round) {
-        cv::Mat input(rng.uniform(1, 25), rng.uniform(1, 25), CV_8UC1);
-        rng.fill(input, cv::RNG::UNIFORM, 0, 256);
+        const cv::Mat input = RandomImage::ofRandomSize(rng, CV_8UC1, 25);
         const int radius = rng.uniform(1, 5);
         const int level = rng.uniform(0, 256);
         const double minRatio = rng.uniform(-0.1, 1.0);
         const bool cross = round % 2 == 1;
         Denoise filter(radius, minRatio, level, cross ? Denoise::CrossNeighborhood : Denoise::FullNeighborhood);
-        ASSERT_TRUE(samePixels(denoised(filter, input), naiveDenoise(input, radius, minRatio, level, cross)))
+        ASSERT_TRUE(samePixels(filtered(filter, input), naiveDenoise(input, radius, minRatio, level, cross)))
             << "radius " << radius << " level " << level << " ratio " << minRatio << (cross ? " cross" : " full");
         cv::Mat matrix = input.clone();
         const int x = rng.uniform(-2, input.cols + 2);
@@ -120,27 +116,26 @@ TEST(Denoise, ALoneBrightPixelSurvivesOnlyBelowItsShare)
     // Radius 2: one bright pixel out of 16.
     for (double minRatio : {0.0, 0.06}) {
         Denoise filter(2, minRatio, 100, Denoise::FullNeighborhood);
-        EXPECT_TRUE(samePixels(denoised(filter, loneBrightPixel()), loneBrightPixel())) << minRatio;
+        EXPECT_TRUE(samePixels(filtered(filter, loneBrightPixel()), loneBrightPixel())) << minRatio;
     }
     for (double minRatio : {1.0 / 16, 0.5, 1.0, 2.0}) {
         Denoise filter(2, minRatio, 100, Denoise::FullNeighborhood);
-        EXPECT_EQ(cv::countNonZero(denoised(filter, loneBrightPixel())), 0) << minRatio;
+        EXPECT_EQ(cv::countNonZero(filtered(filter, loneBrightPixel())), 0) << minRatio;
     }
     // A pixel equal to the level is not bright.
     Denoise atLevel(2, 0.0, 200, Denoise::FullNeighborhood);
-    EXPECT_EQ(cv::countNonZero(denoised(atLevel, loneBrightPixel())), 0);
+    EXPECT_EQ(cv::countNonZero(filtered(atLevel, loneBrightPixel())), 0);
 }
 
 TEST(Denoise, ANegativeRatioKeepsEveryPixelAndNoRadiusKeepsNone)
 {
-    cv::Mat grey(6, 7, CV_8UC1);
-    cv::randu(grey, 0, 256);
+    const cv::Mat grey = RandomImage::uniform(6, 7, CV_8UC1, 42);
     for (Denoise::DenoiseType type : {Denoise::FullNeighborhood, Denoise::CrossNeighborhood}) {
         Denoise keepAll(1, -0.5, 250, type);
-        EXPECT_TRUE(samePixels(denoised(keepAll, grey), grey));
+        EXPECT_TRUE(samePixels(filtered(keepAll, grey), grey));
         for (int radius : {0, -3}) {
             Denoise none(radius, -0.5, 0, type);
-            EXPECT_EQ(cv::countNonZero(denoised(none, grey)), 0) << radius;
+            EXPECT_EQ(cv::countNonZero(filtered(none, grey)), 0) << radius;
             // An empty window has no share of bright pixels: 0, not 0 / 0.
             cv::Mat matrix = grey.clone();
             EXPECT_EQ(none.getFullNeighborhoodRatio(2, 2, &matrix), 0.0);
@@ -180,47 +175,36 @@ TEST(Denoise, RefusesAnUnknownWindowAndKeepsTheStatus)
     EXPECT_EQ(filter.getStatus(), 1);
 }
 
-struct Refusal
+namespace
 {
-    const char* title;
-    cv::Mat input;
-    const char* message;
-
-    friend void PrintTo(const Refusal& c, std::ostream* os) { *os << c.title; }
-};
-
-class DenoiseRefusals : public testing::TestWithParam<Refusal>
+class DenoiseRefusals : public testing::TestWithParam<RefusedInput>
 {
 };
+}
 
 TEST_P(DenoiseRefusals, LeaveTheImageUnchanged)
 {
-    const Refusal c = GetParam();
     Denoise filter(2, 0.1, 100, Denoise::FullNeighborhood);
-    ImgOpenCV image(c.input);
-    filter.calculate(&image);
-    EXPECT_EQ(filter.getStatusMessage(), QString(c.message));
-    EXPECT_TRUE(samePixels(*image.getData(), c.input));
+    EXPECT_TRUE(InPlace::refuses(filter, GetParam(), "7Denoise"));
 }
 
 // The windows read one byte per pixel: deeper images are refused rather
 // than misread.
 INSTANTIATE_TEST_SUITE_P(
     Denoise, DenoiseRefusals,
-    testing::Values(Refusal{"Empty", cv::Mat(), "7Denoise: img has zero cols"},
-                    Refusal{"Colour", cv::Mat(3, 3, CV_8UC3, cv::Scalar(4)),
-                            "7Denoise: img has wrong number of image channels(img has 3 channels instedOf 1 "
-                            "channels)"},
-                    Refusal{"Words", cv::Mat(3, 3, CV_16UC1, cv::Scalar(4)),
-                            "7Denoise: img has wrong type of image data(img has type=2 instedOf type = 0)"}));
+    testing::Values(RefusedInput{"null", true, cv::Mat(), "img is NULL"},
+                    RefusedInput{"empty", false, cv::Mat(), "img has zero cols"},
+                    RefusedInput{"colour", false, cv::Mat(3, 3, CV_8UC3, cv::Scalar(4)),
+                                 "img has wrong number of image channels(img has 3 channels instedOf 1 channels)"},
+                    RefusedInput{"words", false, cv::Mat(3, 3, CV_16UC1, cv::Scalar(4)),
+                                 "img has wrong type of image data(img has type=2 instedOf type = 0)"}),
+    NamedByTitle());
 
-TEST(Denoise, RefusesAMissingImageAndIsCounted)
+TEST(Denoise, IsCountedUnderItsClassName)
 {
     CounterSnapshot counts;
     iUnaryOperation* filter = new Denoise(1, 0.5, 10, Denoise::CrossNeighborhood);
     EXPECT_EQ(counts.changes().value("Denoise"), 1);
-    filter->calculate(nullptr);
-    EXPECT_EQ(filter->getUnit()->getStatusMessage(), "7Denoise: img is NULL");
     delete filter;
     EXPECT_TRUE(counts.unchanged()) << counts.describeChanges();
 }

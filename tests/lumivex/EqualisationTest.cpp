@@ -1,8 +1,12 @@
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Filters/EqualizeHist.h"
 #include "lumivex/Filters/LossyEqualizeHist.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
+#include "support/InPlace.h"
+#include "support/NamedByTitle.h"
 #include "support/PixelCompare.h"
+#include "support/RandomImage.h"
+#include "support/RefusedInput.h"
 #include "support/SampleData.h"
 
 #include <gtest/gtest.h>
@@ -12,19 +16,12 @@
 #include <functional>
 #include <memory>
 
+using InPlace::filtered;
 using PixelCompare::samePixels;
 
 namespace
 {
 const QString defaultName = "UNDEFINED location(use macro UNIT_CONSTRUCT_STRING)";
-
-cv::Mat equalised(EqualizeHist& filter, const cv::Mat& input)
-{
-    ImgOpenCV image(input);
-    filter.calculate(&image);
-    EXPECT_EQ(filter.getStatus(), 0) << filter.getStatusMessage().toStdString();
-    return *image.getData();
-}
 
 cv::Mat openCVEqualised(const cv::Mat& input)
 {
@@ -41,10 +38,10 @@ TEST(EqualizeHist, SpreadsTwoLevelsToTheEndsAndKeepsASingleLevel)
     halves.rowRange(2, 4).setTo(20);
     cv::Mat expected(4, 6, CV_8UC1, cv::Scalar(0));
     expected.rowRange(2, 4).setTo(255);
-    EXPECT_TRUE(samePixels(equalised(filter, halves), expected));
+    EXPECT_TRUE(samePixels(filtered(filter, halves), expected));
 
     const cv::Mat single(5, 5, CV_8UC1, cv::Scalar(93));
-    EXPECT_TRUE(samePixels(equalised(filter, single), single));
+    EXPECT_TRUE(samePixels(filtered(filter, single), single));
 }
 
 TEST(EqualizeHist, MatchesOpenCVsEqualisationOnAPhotographAndRandomImages)
@@ -54,7 +51,7 @@ TEST(EqualizeHist, MatchesOpenCVsEqualisationOnAPhotographAndRandomImages)
     cv::Mat grey;
     cv::cvtColor(colour, grey, cv::COLOR_BGR2GRAY);
     EqualizeHist filter;
-    const cv::Mat result = equalised(filter, grey);
+    const cv::Mat result = filtered(filter, grey);
     EXPECT_TRUE(samePixels(result, openCVEqualised(grey)));
     double min = 0;
     double max = 0;
@@ -64,54 +61,40 @@ TEST(EqualizeHist, MatchesOpenCVsEqualisationOnAPhotographAndRandomImages)
 
     cv::RNG rng(21);
     for (int round = 0; round < 30; ++round) {
-        cv::Mat input(rng.uniform(1, 40), rng.uniform(1, 40), CV_8UC1);
+        const int rows = rng.uniform(1, 40);
+        const int cols = rng.uniform(1, 40);
         // A narrow band of levels, which equalisation widens.
         const int low = rng.uniform(0, 200);
-        rng.fill(input, cv::RNG::UNIFORM, low, low + rng.uniform(1, 56));
-        ASSERT_TRUE(samePixels(equalised(filter, input), openCVEqualised(input))) << input.size();
+        const cv::Mat input = RandomImage::uniform(rng, rows, cols, CV_8UC1, low, low + rng.uniform(1, 56));
+        ASSERT_TRUE(samePixels(filtered(filter, input), openCVEqualised(input))) << input.size();
     }
 }
 
-struct Refusal
+namespace
 {
-    const char* title;
-    cv::Mat input;
-    const char* message;
-
-    friend void PrintTo(const Refusal& c, std::ostream* os) { *os << c.title; }
-};
-
-class EqualizeHistRefusals : public testing::TestWithParam<Refusal>
+class EqualizeHistRefusals : public testing::TestWithParam<RefusedInput>
 {
 };
+}
 
 TEST_P(EqualizeHistRefusals, LeaveTheImageUnchanged)
 {
-    const Refusal c = GetParam();
     EqualizeHist filter;
-    ImgOpenCV image(c.input);
-    EXPECT_NO_THROW(filter.calculate(&image));
-    EXPECT_EQ(filter.getStatusMessage(), QString(c.message));
-    EXPECT_TRUE(samePixels(*image.getData(), c.input));
+    EXPECT_TRUE(InPlace::refuses(filter, GetParam(), "12EqualizeHist"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Equalisation, EqualizeHistRefusals,
-    testing::Values(Refusal{"Empty", cv::Mat(), "12EqualizeHist: input has zero cols"},
-                    Refusal{"Words", cv::Mat(3, 3, CV_16UC1, cv::Scalar(4)),
-                            "12EqualizeHist: input has wrong type of image data(input has type=2 instedOf type = 0)"},
-                    Refusal{"Floats", cv::Mat(3, 3, CV_32FC1, cv::Scalar(4)),
-                            "12EqualizeHist: input has wrong type of image data(input has type=5 instedOf type = 0)"},
-                    Refusal{"Colour", cv::Mat(3, 3, CV_8UC3, cv::Scalar(4)),
-                            "12EqualizeHist: input has wrong number of image channels(input has 3 channels "
-                            "instedOf 1 channels)"}));
-
-TEST(EqualizeHist, RefusesAMissingImage)
-{
-    EqualizeHist filter;
-    filter.calculate(nullptr);
-    EXPECT_EQ(filter.getStatusMessage(), "12EqualizeHist: input is NULL");
-}
+    testing::Values(RefusedInput{"null", true, cv::Mat(), "input is NULL"},
+                    RefusedInput{"empty", false, cv::Mat(), "input has zero cols"},
+                    RefusedInput{"words", false, cv::Mat(3, 3, CV_16UC1, cv::Scalar(4)),
+                                 "input has wrong type of image data(input has type=2 instedOf type = 0)"},
+                    RefusedInput{"floats", false, cv::Mat(3, 3, CV_32FC1, cv::Scalar(4)),
+                                 "input has wrong type of image data(input has type=5 instedOf type = 0)"},
+                    RefusedInput{"colour", false, cv::Mat(3, 3, CV_8UC3, cv::Scalar(4)),
+                                 "input has wrong number of image channels(input has 3 channels instedOf 1 "
+                                 "channels)"}),
+    NamedByTitle());
 
 TEST(LossyEqualizeHist, RefusesThresholdsThatSumToOneOrMore)
 {

@@ -1,8 +1,12 @@
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Filters/DFTBlurCore.h"
 #include "lumivex/Filters/DFTEdgeCore.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
+#include "support/InPlace.h"
+#include "support/NaiveFilter.h"
 #include "support/PixelCompare.h"
+#include "support/RandomImage.h"
+#include "support/RefusedInput.h"
 #include "support/SampleData.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +16,10 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+using InPlace::filtered;
 using PixelCompare::samePixels;
 
 namespace
@@ -35,20 +41,9 @@ const MaskCase blurCore{"DFTBlurCore", [](double r) { return new DFTBlurCore(r);
 const MaskCase edgeCore{"DFTEdgeCore", [](double r) { return new DFTEdgeCore(r); }, "11DFTEdgeCore", "DFTEdgeCore", 1,
                         0};
 
-int reflected(int i, int n)
-{
-    if (n == 1) {
-        return 0;
-    }
-    while (i < 0 || i >= n) {
-        i = i < 0 ? -i : 2 * n - 2 - i;
-    }
-    return i;
-}
-
 // The mask computed directly: the ellipse as the set of pixels with
 // (dx / a)^2 + (dy / b)^2 <= 1 around (cols / 2, rows / 2), then the mean
-// over an a x b box centred on each pixel, reflected at the border.
+// over an a x b box centred on each pixel.
 cv::Mat directMask(cv::Size size, double ratio, double outside, double inside)
 {
     const int a = static_cast<int>(size.width * ratio);
@@ -61,35 +56,7 @@ cv::Mat directMask(cv::Size size, double ratio, double outside, double inside)
             ellipse.at<double>(y, x) = dx * dx + dy * dy <= 1 ? inside : outside;
         }
     }
-    cv::Mat across(size, CV_64FC1);
-    for (int y = 0; y < size.height; ++y) {
-        for (int x = 0; x < size.width; ++x) {
-            double sum = 0;
-            for (int i = 0; i < a; ++i) {
-                sum += ellipse.at<double>(y, reflected(x - a / 2 + i, size.width));
-            }
-            across.at<double>(y, x) = sum / a;
-        }
-    }
-    cv::Mat mask(size, CV_64FC1);
-    for (int y = 0; y < size.height; ++y) {
-        for (int x = 0; x < size.width; ++x) {
-            double sum = 0;
-            for (int j = 0; j < b; ++j) {
-                sum += across.at<double>(reflected(y - b / 2 + j, size.height), x);
-            }
-            mask.at<double>(y, x) = sum / b;
-        }
-    }
-    return mask;
-}
-
-cv::Mat masked(iUnaryOperation& filter, const cv::Mat& input)
-{
-    ImgOpenCV image(input);
-    filter.calculate(&image);
-    EXPECT_EQ(filter.getUnit()->getStatus(), 0) << filter.getUnit()->getStatusMessage().toStdString();
-    return *image.getData();
+    return NaiveFilter::box(ellipse, cv::Size(a, b), cv::Point(-1, -1));
 }
 }
 
@@ -111,7 +78,7 @@ TEST_P(FrequencyMasks, MatchADirectComputationOnAPhotograph)
     grey.convertTo(photograph, CV_64FC1, 1.0, 1.0);
     for (double ratio : {0.1, 0.25, 0.4, 0.7}) {
         std::unique_ptr<iUnaryOperation> filter(c.make(ratio));
-        const cv::Mat result = masked(*filter, photograph);
+        const cv::Mat result = filtered(*filter, photograph);
         const cv::Mat expected = directMask(photograph.size(), ratio, c.outside, c.inside);
         const double gain = std::abs(c.inside - c.outside);
         const double tolerance = gain * (1.0 / static_cast<int>(301 * ratio) + 1.0 / static_cast<int>(217 * ratio));
@@ -134,18 +101,15 @@ TEST_P(FrequencyMasks, WriteIntoTheImagesOwnPixels)
 
 TEST_P(FrequencyMasks, RefuseColourAndMissingImages)
 {
-    const MaskCase c = GetParam();
-    std::unique_ptr<iUnaryOperation> filter(c.make(0.25));
-    Unit* unit = filter->getUnit();
-    filter->calculate(nullptr);
-    EXPECT_EQ(unit->getStatusMessage(), QString(c.unitName) + ": input is NULL");
-    unit->reset();
-    const cv::Mat colour(8, 8, CV_64FC3, cv::Scalar(1, 2, 3));
-    ImgOpenCV image(colour);
-    filter->calculate(&image);
-    EXPECT_EQ(unit->getStatusMessage(), QString(c.unitName) + ": input has wrong number of image channels(input has 3 "
-                                                              "channels instedOf 1 channels)");
-    EXPECT_TRUE(samePixels(*image.getData(), colour));
+    const RefusedInput refusals[] = {
+        {"null", true, cv::Mat(), "input is NULL"},
+        {"empty", false, cv::Mat(), "input has zero cols"},
+        {"colour", false, cv::Mat(8, 8, CV_64FC3, cv::Scalar(1, 2, 3)),
+         "input has wrong number of image channels(input has 3 channels instedOf 1 channels)"}};
+    for (const RefusedInput& row : refusals) {
+        std::unique_ptr<iUnaryOperation> filter(GetParam().make(0.25));
+        EXPECT_TRUE(InPlace::refuses(*filter, row, GetParam().unitName)) << row.title;
+    }
 }
 
 struct SizeRefusal
@@ -166,15 +130,11 @@ TEST_P(FrequencyMasks, RefuseRatiosThatGiveNoDrawableSemiAxis)
                                     {std::nan(""), {10, 10}, "nan x nan"}};
     for (const SizeRefusal& r : refusals) {
         std::unique_ptr<iUnaryOperation> filter(c.make(r.ratio));
-        const cv::Mat input(r.image, CV_64FC1, cv::Scalar(1));
-        ImgOpenCV image(input);
-        EXPECT_NO_THROW(filter->calculate(&image));
-        EXPECT_EQ(filter->getUnit()->getStatusMessage(),
-                  QString(c.unitName) + ": input has wrong size for the mask(input has " +
-                      QString::number(r.image.width) + " cols and " + QString::number(r.image.height) +
-                      " rows, which give semi-axes of " + r.axes + " pixels instedOf 1 to 2147483647 pixels)")
-            << r.ratio;
-        EXPECT_TRUE(samePixels(*image.getData(), input));
+        const std::string message = "input has wrong size for the mask(input has " + std::to_string(r.image.width) +
+                                    " cols and " + std::to_string(r.image.height) + " rows, which give semi-axes of " +
+                                    r.axes + " pixels instedOf 1 to 2147483647 pixels)";
+        const RefusedInput row{"size", false, cv::Mat(r.image, CV_64FC1, cv::Scalar(1)), message.c_str()};
+        EXPECT_TRUE(InPlace::refuses(*filter, row, c.unitName)) << r.ratio;
     }
 }
 
@@ -192,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(FrequencyMask, FrequencyMasks, testing::Values(blurCore
 TEST(DFTBlurCore, KeepsTheCentreAtGain255AndClearsTheCorners)
 {
     DFTBlurCore filter(0.25);
-    const cv::Mat result = masked(filter, cv::Mat(100, 100, CV_64FC1, cv::Scalar(1)));
+    const cv::Mat result = filtered(filter, cv::Mat(100, 100, CV_64FC1, cv::Scalar(1)));
     EXPECT_EQ(result.at<double>(50, 50), 255);
     EXPECT_EQ(result.at<double>(0, 0), 0);
     EXPECT_EQ(result.at<double>(99, 99), 0);
@@ -208,7 +168,7 @@ TEST(DFTBlurCore, KeepsTheCentreAtGain255AndClearsTheCorners)
 
     // Bytes saturate: every bright pixel well inside becomes 255.
     cv::Mat bytes(100, 100, CV_8UC1, cv::Scalar(3));
-    const cv::Mat saturated = masked(filter, bytes);
+    const cv::Mat saturated = filtered(filter, bytes);
     EXPECT_TRUE(samePixels(saturated(cv::Rect(40, 40, 20, 20)), cv::Mat(20, 20, CV_8UC1, cv::Scalar(255))));
     EXPECT_EQ(saturated.at<uchar>(0, 0), 0);
 }
@@ -216,14 +176,13 @@ TEST(DFTBlurCore, KeepsTheCentreAtGain255AndClearsTheCorners)
 TEST(DFTEdgeCore, ClearsTheCentreAndKeepsOrClearsEachByte)
 {
     DFTEdgeCore filter(0.25);
-    const cv::Mat ones = masked(filter, cv::Mat(100, 100, CV_64FC1, cv::Scalar(1)));
+    const cv::Mat ones = filtered(filter, cv::Mat(100, 100, CV_64FC1, cv::Scalar(1)));
     EXPECT_EQ(ones.at<double>(50, 50), 0);
     EXPECT_EQ(ones.at<double>(0, 0), 1);
     EXPECT_EQ(ones.at<double>(99, 0), 1);
 
-    cv::Mat bytes(100, 100, CV_8UC1);
-    cv::randu(bytes, 1, 256);
-    const cv::Mat result = masked(filter, bytes);
+    const cv::Mat bytes = RandomImage::uniform(100, 100, CV_8UC1, 43, 1, 256);
+    const cv::Mat result = filtered(filter, bytes);
     const cv::Mat kept = result == bytes;
     const cv::Mat cleared = result == 0;
     EXPECT_EQ(cv::countNonZero(kept | cleared), 100 * 100);
@@ -236,7 +195,7 @@ TEST(FrequencyMask, EllipsesPastTheBorderAreClipped)
 {
     for (double ratio : {0.5, 0.8, 3.0}) {
         DFTBlurCore filter(ratio);
-        const cv::Mat result = masked(filter, cv::Mat(40, 60, CV_32FC1, cv::Scalar(1)));
+        const cv::Mat result = filtered(filter, cv::Mat(40, 60, CV_32FC1, cv::Scalar(1)));
         EXPECT_EQ(result.at<float>(20, 30), 255) << ratio;
     }
 }

@@ -2,10 +2,13 @@
 #include "lumivex/Filters/AvgStdScale.h"
 #include "lumivex/Filters/LogarithmicScale.h"
 #include "lumivex/Filters/MinMaxScale.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
 #include "support/ElementAccess.h"
+#include "support/InPlace.h"
 #include "support/PixelCompare.h"
 #include "support/QtMessageRecorder.h"
+#include "support/RandomImage.h"
+#include "support/RefusedInput.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+using ElementAccess::rowOf;
 using PixelCompare::largestDifference;
 using PixelCompare::samePixels;
 
@@ -23,18 +27,8 @@ namespace
 {
 cv::Mat randomImage(cv::RNG& rng, int type, double low, double high)
 {
-    cv::Mat m(rng.uniform(1, 30), rng.uniform(1, 30), type);
-    rng.fill(m, cv::RNG::UNIFORM, low, high);
-    return m;
-}
-
-cv::Mat row(int type, const std::vector<double>& values)
-{
-    cv::Mat m(1, static_cast<int>(values.size()), type);
-    for (int i = 0; i < m.cols; ++i) {
-        ElementAccess::write(m, 0, i, values[i]);
-    }
-    return m;
+    const int rows = rng.uniform(1, 30);
+    return RandomImage::uniform(rng, rows, rng.uniform(1, 30), type, low, high);
 }
 
 // The three steps of the deviation window one pixel at a time, each result
@@ -129,8 +123,8 @@ TEST_P(AvgStdScaleExamples, MapTheDeviationWindowOntoTheByteRange)
 {
     const ScalingExample c = GetParam();
     AvgStdScale scale(c.stdScale);
-    const Scaled result = scaled(scale, row(c.type, c.input));
-    EXPECT_LE(largestDifference(result.image, row(c.type, c.expected)), 1e-4) << result.image;
+    const Scaled result = scaled(scale, rowOf(c.type, c.input));
+    EXPECT_LE(largestDifference(result.image, rowOf(c.type, c.expected)), 1e-4) << result.image;
 }
 
 // Half 80 and half 120 has mean 100 and deviation 20; so has the float row
@@ -172,8 +166,8 @@ TEST(AvgStdScale, MatchesTheThreeRoundedStepsOnRandomImagesOfEveryDepth)
 TEST(AvgStdScale, OlderHeadersSeeTheResultAndTheImageGetsANewBuffer)
 {
     AvgStdScale scale(1.0);
-    const Scaled result = scaled(scale, row(CV_32FC1, {80, 120}));
-    EXPECT_TRUE(samePixels(result.olderHeader, row(CV_32FC1, {0, 255})));
+    const Scaled result = scaled(scale, rowOf(CV_32FC1, {80, 120}));
+    EXPECT_TRUE(samePixels(result.olderHeader, rowOf(CV_32FC1, {0, 255})));
     EXPECT_TRUE(samePixels(result.image, result.olderHeader));
     EXPECT_FALSE(result.sameBuffer);
 }
@@ -183,7 +177,7 @@ TEST(AvgStdScale, RefusesAScaleOfZeroOrLessAtEveryCall)
     for (double stdScale : {0.0, -1.5}) {
         AvgStdScale scale(stdScale);
         EXPECT_EQ(scale.getStatus(), 0);
-        const cv::Mat input = row(CV_8UC1, {80, 120});
+        const cv::Mat input = rowOf(CV_8UC1, {80, 120});
         ImgOpenCV image(input);
         scale.calculate(&image);
         EXPECT_EQ(scale.getStatusMessage(), "11AvgStdScale: New std scale is less or equal to zero.");
@@ -233,12 +227,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MinMaxScale, StretchesTheImagesRangeOntoTheInterval)
 {
     MinMaxScale full(0, 255);
-    EXPECT_TRUE(samePixels(scaled(full, row(CV_8UC1, {50, 100, 150})).image, row(CV_8UC1, {0, 128, 255})));
+    EXPECT_TRUE(samePixels(scaled(full, rowOf(CV_8UC1, {50, 100, 150})).image, rowOf(CV_8UC1, {0, 128, 255})));
     MinMaxScale flat(10, 10);
-    EXPECT_TRUE(samePixels(scaled(flat, row(CV_8UC1, {50, 100, 150})).image, row(CV_8UC1, {10, 10, 10})));
+    EXPECT_TRUE(samePixels(scaled(flat, rowOf(CV_8UC1, {50, 100, 150})).image, rowOf(CV_8UC1, {10, 10, 10})));
     // Equal pixels have no range to divide: they all take newMin.
     MinMaxScale narrow(20, 40);
-    EXPECT_TRUE(samePixels(scaled(narrow, row(CV_32FC1, {3, 3})).image, row(CV_8UC1, {20, 20})));
+    EXPECT_TRUE(samePixels(scaled(narrow, rowOf(CV_32FC1, {3, 3})).image, rowOf(CV_8UC1, {20, 20})));
 }
 
 TEST(MinMaxScale, MatchesTheStretchOnRandomImagesOfEveryDepth)
@@ -261,21 +255,21 @@ TEST(MinMaxScale, MatchesTheStretchOnRandomImagesOfEveryDepth)
 TEST(MinMaxScale, RewritesAByteImageInItsOwnPixelsAndGivesOthersANewOne)
 {
     MinMaxScale scale(0, 255);
-    const Scaled bytes = scaled(scale, row(CV_8UC1, {50, 150}));
+    const Scaled bytes = scaled(scale, rowOf(CV_8UC1, {50, 150}));
     EXPECT_TRUE(bytes.sameBuffer);
-    EXPECT_TRUE(samePixels(bytes.olderHeader, row(CV_8UC1, {0, 255})));
+    EXPECT_TRUE(samePixels(bytes.olderHeader, rowOf(CV_8UC1, {0, 255})));
 
-    const Scaled words = scaled(scale, row(CV_16UC1, {1000, 30000, 65535}));
+    const Scaled words = scaled(scale, rowOf(CV_16UC1, {1000, 30000, 65535}));
     EXPECT_FALSE(words.sameBuffer);
-    EXPECT_TRUE(samePixels(words.image, row(CV_8UC1, {0, 115, 255})));
-    EXPECT_TRUE(samePixels(words.olderHeader, row(CV_16UC1, {1000, 30000, 65535})));
+    EXPECT_TRUE(samePixels(words.image, rowOf(CV_8UC1, {0, 115, 255})));
+    EXPECT_TRUE(samePixels(words.olderHeader, rowOf(CV_16UC1, {1000, 30000, 65535})));
 }
 
 TEST(MinMaxScale, WritesOneTraceLineWithTheImagesRange)
 {
     QtMessageRecorder recorder;
     MinMaxScale scale(0, 255);
-    scaled(scale, row(CV_32FC1, {-2.5, 150, 7}));
+    scaled(scale, rowOf(CV_32FC1, {-2.5, 150, 7}));
     ASSERT_EQ(recorder.messages().size(), 1);
     EXPECT_EQ(recorder.messages()[0].type, QtDebugMsg);
     EXPECT_EQ(recorder.messages()[0].category, "default");
@@ -291,29 +285,29 @@ TEST(MinMaxScale, WritesOneTraceLineWithTheImagesRange)
 TEST(MinMaxScale, UsesARefusedPairAfterReset)
 {
     MinMaxScale reversed(200, 100);
-    ImgOpenCV image(row(CV_8UC1, {0, 50, 100}));
+    ImgOpenCV image(rowOf(CV_8UC1, {0, 50, 100}));
     reversed.calculate(&image);
-    EXPECT_TRUE(samePixels(*image.getData(), row(CV_8UC1, {0, 50, 100})));
+    EXPECT_TRUE(samePixels(*image.getData(), rowOf(CV_8UC1, {0, 50, 100})));
     reversed.reset();
-    EXPECT_TRUE(samePixels(scaled(reversed, row(CV_8UC1, {0, 50, 100})).image, row(CV_8UC1, {200, 150, 100})));
+    EXPECT_TRUE(samePixels(scaled(reversed, rowOf(CV_8UC1, {0, 50, 100})).image, rowOf(CV_8UC1, {200, 150, 100})));
 
     MinMaxScale wide(-100, 400);
     wide.reset();
-    EXPECT_TRUE(samePixels(scaled(wide, row(CV_8UC1, {0, 50, 100})).image, row(CV_8UC1, {0, 150, 255})));
+    EXPECT_TRUE(samePixels(scaled(wide, rowOf(CV_8UC1, {0, 50, 100})).image, rowOf(CV_8UC1, {0, 150, 255})));
 }
 
 TEST(LogarithmicScale, DividesTheLogarithmsByTheLargest)
 {
     LogarithmicScale scale;
     const double e2 = std::exp(2.0) - 1;
-    const Scaled floats = scaled(scale, row(CV_32FC1, {0, 1, e2}));
-    EXPECT_LE(largestDifference(floats.image, row(CV_32FC1, {0, std::log(2.0) / 2, 1})), 1e-6) << floats.image;
+    const Scaled floats = scaled(scale, rowOf(CV_32FC1, {0, 1, e2}));
+    EXPECT_LE(largestDifference(floats.image, rowOf(CV_32FC1, {0, std::log(2.0) / 2, 1})), 1e-6) << floats.image;
     EXPECT_TRUE(floats.sameBuffer);
     EXPECT_TRUE(samePixels(floats.olderHeader, floats.image));
 
     // ln|v + 1| also for values below -1.
-    const Scaled doubles = scaled(scale, row(CV_64FC1, {-3, 3, 0.5}));
-    EXPECT_LE(largestDifference(doubles.image, row(CV_64FC1, {std::log(2.0) / std::log(4.0), 1,
+    const Scaled doubles = scaled(scale, rowOf(CV_64FC1, {-3, 3, 0.5}));
+    EXPECT_LE(largestDifference(doubles.image, rowOf(CV_64FC1, {std::log(2.0) / std::log(4.0), 1,
                                                                std::log(1.5) / std::log(4.0)})),
               1e-12);
 }
@@ -353,12 +347,9 @@ TEST(LogarithmicScale, AnImageOfZerosStaysZero)
 TEST(LogarithmicScale, RefusesIntegerImagesWithoutChangingThem)
 {
     LogarithmicScale scale;
-    const cv::Mat bytes = row(CV_8UC1, {0, 1, 2});
-    ImgOpenCV image(bytes);
-    EXPECT_NO_THROW(scale.calculate(&image));
-    EXPECT_EQ(scale.getStatusMessage(), "16LogarithmicScale: input has wrong type of image data(input has type=0 "
-                                        "which logarithm cannot take)");
-    EXPECT_TRUE(samePixels(*image.getData(), bytes));
+    const RefusedInput bytes{"bytes", false, rowOf(CV_8UC1, {0, 1, 2}),
+                             "input has wrong type of image data(input has type=0 which logarithm cannot take)"};
+    EXPECT_TRUE(InPlace::refuses(scale, bytes, "16LogarithmicScale"));
 }
 
 struct ScalerCase
@@ -377,22 +368,15 @@ class Scalers : public testing::TestWithParam<ScalerCase>
 
 TEST_P(Scalers, RefuseMissingAndColourImagesAndLeaveThem)
 {
-    const ScalerCase c = GetParam();
-    std::unique_ptr<iUnaryOperation> filter(c.make());
-    Unit* unit = filter->getUnit();
-    filter->calculate(nullptr);
-    EXPECT_EQ(unit->getStatusMessage(), QString(c.unitName) + ": input is NULL");
-    unit->reset();
-    ImgOpenCV empty;
-    filter->calculate(&empty);
-    EXPECT_EQ(unit->getStatusMessage(), QString(c.unitName) + ": input has zero cols");
-    unit->reset();
-    const cv::Mat colour(3, 3, CV_32FC3, cv::Scalar(1, 2, 3));
-    ImgOpenCV image(colour);
-    filter->calculate(&image);
-    EXPECT_EQ(unit->getStatusMessage(), QString(c.unitName) + ": input has wrong number of image channels(input "
-                                                              "has 3 channels instedOf 1 channels)");
-    EXPECT_TRUE(samePixels(*image.getData(), colour));
+    const RefusedInput refusals[] = {
+        {"null", true, cv::Mat(), "input is NULL"},
+        {"empty", false, cv::Mat(), "input has zero cols"},
+        {"colour", false, cv::Mat(3, 3, CV_32FC3, cv::Scalar(1, 2, 3)),
+         "input has wrong number of image channels(input has 3 channels instedOf 1 channels)"}};
+    for (const RefusedInput& row : refusals) {
+        std::unique_ptr<iUnaryOperation> filter(GetParam().make());
+        EXPECT_TRUE(InPlace::refuses(*filter, row, GetParam().unitName)) << row.title;
+    }
 }
 
 TEST_P(Scalers, AreCountedUnderTheirClassNames)

@@ -1,7 +1,9 @@
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Filters/Posterize.h"
-#include "support/CounterSnapshot.h"
+#include "samples/CounterSnapshot.h"
+#include "support/InPlace.h"
 #include "support/PixelCompare.h"
+#include "support/RefusedInput.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+using InPlace::filtered;
 using PixelCompare::samePixels;
 
 namespace
@@ -34,14 +37,6 @@ cv::Mat allLevels(int channels = 1)
     cv::merge(planes, merged);
     return merged;
 }
-
-cv::Mat posterized(Posterize& filter, const cv::Mat& input)
-{
-    ImgOpenCV image(input);
-    filter.calculate(&image);
-    EXPECT_EQ(filter.getStatus(), 0) << filter.getStatusMessage().toStdString();
-    return *image.getData();
-}
 }
 
 struct LevelsExample
@@ -60,7 +55,7 @@ class PosterizeExamples : public testing::TestWithParam<LevelsExample>
 TEST_P(PosterizeExamples, MapTheBucketsOntoEvenlySpreadLevels)
 {
     Posterize filter(GetParam().levels);
-    const cv::Mat result = posterized(filter, allLevels());
+    const cv::Mat result = filtered(filter, allLevels());
     for (const auto& [input, output] : GetParam().mapped) {
         EXPECT_EQ(result.at<uchar>(0, input), output) << "input " << input;
     }
@@ -84,7 +79,7 @@ TEST(Posterize, EveryCountGivesAStepFunctionFromBlackToWhite)
 {
     for (int levels = 2; levels <= 255; ++levels) {
         Posterize filter(levels);
-        const cv::Mat result = posterized(filter, allLevels());
+        const cv::Mat result = filtered(filter, allLevels());
         const int step = 256 / levels;
         std::set<int> outputs;
         for (int i = 0; i < 256; ++i) {
@@ -107,9 +102,9 @@ TEST(Posterize, UsesOneTableForEveryChannel)
 {
     Posterize filter(4);
     const cv::Mat colour = allLevels(3);
-    const cv::Mat result = posterized(filter, colour);
+    const cv::Mat result = filtered(filter, colour);
     ASSERT_EQ(result.type(), CV_8UC3);
-    const cv::Mat grey = posterized(filter, allLevels());
+    const cv::Mat grey = filtered(filter, allLevels());
     std::vector<cv::Mat> inputs;
     std::vector<cv::Mat> outputs;
     cv::split(colour, inputs);
@@ -154,23 +149,22 @@ TEST(Posterize, AValidCountReplacesARefusedOneButNotTheStatus)
     EXPECT_TRUE(samePixels(*image.getData(), allLevels()));
 
     filter.reset();
-    const cv::Mat result = posterized(filter, allLevels());
+    const cv::Mat result = filtered(filter, allLevels());
     EXPECT_EQ(result.at<uchar>(0, 127), 0);
     EXPECT_EQ(result.at<uchar>(0, 128), 255);
 }
 
 TEST(Posterize, RefusesMissingAndDeeperImagesWithoutThrowing)
 {
-    Posterize filter(4);
-    filter.calculate(nullptr);
-    EXPECT_EQ(filter.getStatusMessage(), "9Posterize: input is NULL");
-    filter.reset();
-    const cv::Mat words(3, 3, CV_16UC1, cv::Scalar(300));
-    ImgOpenCV image(words);
-    EXPECT_NO_THROW(filter.calculate(&image));
-    EXPECT_EQ(filter.getStatusMessage(),
-              "9Posterize: input has wrong type of image data(input has type=2 which the look-up table cannot take)");
-    EXPECT_TRUE(samePixels(*image.getData(), words));
+    const RefusedInput refusals[] = {
+        {"null", true, cv::Mat(), "input is NULL"},
+        {"empty", false, cv::Mat(), "input has zero cols"},
+        {"words", false, cv::Mat(3, 3, CV_16UC1, cv::Scalar(300)),
+         "input has wrong type of image data(input has type=2 which the look-up table cannot take)"}};
+    for (const RefusedInput& row : refusals) {
+        Posterize filter(4);
+        EXPECT_TRUE(InPlace::refuses(filter, row, "9Posterize")) << row.title;
+    }
 }
 
 TEST(Posterize, IsCountedUnderItsClassName)
