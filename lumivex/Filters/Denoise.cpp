@@ -5,6 +5,16 @@
 
 #include <algorithm>
 
+namespace
+{
+// A window bound in long long, where a radius near INT_MAX cannot
+// overflow, moved into 0 .. n.
+int clampedBound(long long bound, int n)
+{
+    return static_cast<int>(std::min(std::max(bound, 0LL), static_cast<long long>(n)));
+}
+}
+
 Denoise::Denoise(int radius, double minRatio, int level, Denoise::DenoiseType denoiseType)
     : InPlaceFilter(UNIT_CONSTRUCT_STRING, "img"), radius(radius), level(level), minRatio(minRatio),
       denoiseType(denoiseType)
@@ -18,19 +28,18 @@ double Denoise::Tally::ratio() const
     return counted == 0 ? 0.0 : static_cast<double>(bright) / static_cast<double>(counted);
 }
 
-void Denoise::tally(const cv::Mat& image, long long x0, long long x1, long long y0, long long y1, Tally& t) const
+void Denoise::tally(const cv::Mat& image, long long x0, long long x1, long long y0, long long y1, Tally& counts) const
 {
-    // Bounds in long long: a radius near INT_MAX must not overflow.
-    const int left = static_cast<int>(std::max(x0, 0LL));
-    const int right = static_cast<int>(std::min(x1, static_cast<long long>(image.cols)));
-    const int top = static_cast<int>(std::max(y0, 0LL));
-    const int bottom = static_cast<int>(std::min(y1, static_cast<long long>(image.rows)));
+    const int left = clampedBound(x0, image.cols);
+    const int right = clampedBound(x1, image.cols);
+    const int top = clampedBound(y0, image.rows);
+    const int bottom = clampedBound(y1, image.rows);
     for (int cy = top; cy < bottom; ++cy) {
         const uchar* row = image.ptr<uchar>(cy);
         for (int cx = left; cx < right; ++cx) {
-            ++t.counted;
+            ++counts.counted;
             if (row[cx] > level) {
-                ++t.bright;
+                ++counts.bright;
             }
         }
     }
@@ -38,22 +47,22 @@ void Denoise::tally(const cv::Mat& image, long long x0, long long x1, long long 
 
 double Denoise::getFullNeighborhoodRatio(int x, int y, cv::Mat* image)
 {
-    Tally t;
+    Tally counts;
     if (image != nullptr) {
         tally(*image, static_cast<long long>(x) - radius, static_cast<long long>(x) + radius,
-              static_cast<long long>(y) - radius, static_cast<long long>(y) + radius, t);
+              static_cast<long long>(y) - radius, static_cast<long long>(y) + radius, counts);
     }
-    return t.ratio();
+    return counts.ratio();
 }
 
 double Denoise::getCrossNeighborhoodRatio(int x, int y, cv::Mat* image)
 {
-    Tally t;
+    Tally counts;
     if (image != nullptr) {
-        tally(*image, static_cast<long long>(x) - radius, static_cast<long long>(x) + radius, y, y + 1LL, t);
-        tally(*image, x, x + 1LL, static_cast<long long>(y) - radius, static_cast<long long>(y) + radius, t);
+        tally(*image, static_cast<long long>(x) - radius, static_cast<long long>(x) + radius, y, y + 1LL, counts);
+        tally(*image, x, x + 1LL, static_cast<long long>(y) - radius, static_cast<long long>(y) + radius, counts);
     }
-    return t.ratio();
+    return counts.ratio();
 }
 
 void Denoise::checkInput(ImageValidator& validator)

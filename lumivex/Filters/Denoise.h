@@ -43,7 +43,7 @@ private:
     };
     // Adds the pixels of columns x0 to x1 - 1 and rows y0 to y1 - 1 that lie
     // inside the image.
-    void tally(const cv::Mat& image, long long x0, long long x1, long long y0, long long y1, Tally& tally) const;
+    void tally(const cv::Mat& image, long long x0, long long x1, long long y0, long long y1, Tally& counts) const;
 
     int radius;
     int level;

@@ -158,6 +158,10 @@ TEST(Denoise, AHugeRadiusCoversTheWholeImage)
     EXPECT_EQ(full.getFullNeighborhoodRatio(INT_MAX, 0, &m), 0.25);
     // INT_MIN - INT_MAX to -1: no column of the image.
     EXPECT_EQ(full.getFullNeighborhoodRatio(INT_MIN, 0, &m), 0.0);
+    // A negative radius turns the bounds round: from 2 * INT_MAX down to 0.
+    Denoise reversed(-INT_MAX, -1.0, 100, Denoise::FullNeighborhood);
+    EXPECT_EQ(reversed.getFullNeighborhoodRatio(INT_MAX, INT_MAX, &m), 0.0);
+    EXPECT_EQ(reversed.getCrossNeighborhoodRatio(INT_MAX, INT_MAX, &m), 0.0);
     Denoise cross(INT_MAX, 0.0, 100, Denoise::CrossNeighborhood);
     // Row 2 (no bright pixel of 5) and column 2 (one of 4).
     EXPECT_EQ(cross.getCrossNeighborhoodRatio(2, 2, &m), 1.0 / 9);
