@@ -5,6 +5,7 @@
 #include "samples/CounterSnapshot.h"
 #include "support/ElementAccess.h"
 #include "support/InPlace.h"
+#include "support/NamedByTitle.h"
 #include "support/PixelCompare.h"
 #include "support/RandomImage.h"
 #include "support/RefusedInput.h"
@@ -74,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ConversionExample{"FloatsToBytes", CV_8U, rowOf(CV_32FC1, {-3.7, 12.4, 300, 2.5}),
                                       rowOf(CV_8UC1, {0, 12, 255, 2})},
                     ConversionExample{"ChannelBitsIgnored", CV_8UC3, rowOf(CV_16UC1, {7, 300}), rowOf(CV_8UC1, {7, 255})},
-                    ConversionExample{"NegativeKeepsTheType", -1, rowOf(CV_16SC1, {-7, 300}), rowOf(CV_16SC1, {-7, 300})}));
+                    ConversionExample{"NegativeKeepsTheType", -1, rowOf(CV_16SC1, {-7, 300}), rowOf(CV_16SC1, {-7, 300})}),
+    NamedByTitle());
 
 TEST(ConvertTo, RoundsAndSaturatesBetweenEveryPairOfDepths)
 {

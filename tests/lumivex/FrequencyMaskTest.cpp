@@ -4,6 +4,7 @@
 #include "samples/CounterSnapshot.h"
 #include "support/InPlace.h"
 #include "support/NaiveFilter.h"
+#include "support/NamedByTitle.h"
 #include "support/PixelCompare.h"
 #include "support/RandomImage.h"
 #include "support/RefusedInput.h"
@@ -147,7 +148,7 @@ TEST_P(FrequencyMasks, AreCountedUnderTheirClassNames)
     EXPECT_TRUE(counts.unchanged()) << counts.describeChanges();
 }
 
-INSTANTIATE_TEST_SUITE_P(FrequencyMask, FrequencyMasks, testing::Values(blurCore, edgeCore));
+INSTANTIATE_TEST_SUITE_P(FrequencyMask, FrequencyMasks, testing::Values(blurCore, edgeCore), NamedByTitle());
 
 TEST(DFTBlurCore, KeepsTheCentreAtGain255AndClearsTheCorners)
 {

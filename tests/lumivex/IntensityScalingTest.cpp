@@ -5,6 +5,7 @@
 #include "samples/CounterSnapshot.h"
 #include "support/ElementAccess.h"
 #include "support/InPlace.h"
+#include "support/NamedByTitle.h"
 #include "support/PixelCompare.h"
 #include "support/QtMessageRecorder.h"
 #include "support/RandomImage.h"
@@ -140,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    {127.5, 0, 255, 318.75, -63.75, 191.25, 63.75}},
                     ScalingExample{"EqualBytes", 1.0, CV_8UC1, {7, 7, 7}, {0, 0, 0}},
                     ScalingExample{"EqualFloats", 1.0, CV_32FC1, {0.1, 0.1, 0.1}, {0, 0, 0}},
-                    ScalingExample{"EqualDoubles", 3.0, CV_64FC1, {-2.5, -2.5}, {0, 0}}));
+                    ScalingExample{"EqualDoubles", 3.0, CV_64FC1, {-2.5, -2.5}, {0, 0}}),
+    NamedByTitle());
 
 TEST(AvgStdScale, MatchesTheThreeRoundedStepsOnRandomImagesOfEveryDepth)
 {
@@ -222,7 +224,8 @@ INSTANTIATE_TEST_SUITE_P(
                     PairCase{"BothAbove", 300, 400, "11MinMaxScale: New minimum is out of interval <0, 255>."},
                     PairCase{"MaxAbove", 0, 256, "11MinMaxScale: New maximum is out of interval <0, 255>."},
                     PairCase{"MaxBelow", 0, -1, "11MinMaxScale: New maximum is out of interval <0, 255>."},
-                    PairCase{"Reversed", 200, 100, "11MinMaxScale: New maximum is less than minimum."}));
+                    PairCase{"Reversed", 200, 100, "11MinMaxScale: New maximum is less than minimum."}),
+    NamedByTitle());
 
 TEST(MinMaxScale, StretchesTheImagesRangeOntoTheInterval)
 {
@@ -393,4 +396,5 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ScalerCase{"AvgStdScale", "11AvgStdScale", "AvgStdScale", [] { return new AvgStdScale(1.0); }},
                     ScalerCase{"MinMaxScale", "11MinMaxScale", "MinMaxScale", [] { return new MinMaxScale(0, 255); }},
                     ScalerCase{"LogarithmicScale", "16LogarithmicScale", "LogarithmicScale",
-                               [] { return new LogarithmicScale; }}));
+                               [] { return new LogarithmicScale; }}),
+    NamedByTitle());

@@ -2,6 +2,7 @@
 #include "lumivex/Filters/Posterize.h"
 #include "samples/CounterSnapshot.h"
 #include "support/InPlace.h"
+#include "support/NamedByTitle.h"
 #include "support/PixelCompare.h"
 #include "support/RefusedInput.h"
 
@@ -41,11 +42,12 @@ cv::Mat allLevels(int channels = 1)
 
 struct LevelsExample
 {
+    const char* title;
     int levels;
     // Input level and the level it becomes.
     std::vector<std::pair<int, int>> mapped;
 
-    friend void PrintTo(const LevelsExample& c, std::ostream* os) { *os << c.levels << " levels"; }
+    friend void PrintTo(const LevelsExample& c, std::ostream* os) { *os << c.title; }
 };
 
 class PosterizeExamples : public testing::TestWithParam<LevelsExample>
@@ -65,12 +67,13 @@ TEST_P(PosterizeExamples, MapTheBucketsOntoEvenlySpreadLevels)
 // zero).
 INSTANTIATE_TEST_SUITE_P(
     Posterize, PosterizeExamples,
-    testing::Values(LevelsExample{1, {{0, 0}, {128, 0}, {255, 0}}},
-                    LevelsExample{2, {{0, 0}, {127, 0}, {128, 255}, {255, 255}}},
-                    LevelsExample{3, {{0, 0}, {84, 0}, {85, 127}, {169, 127}, {170, 255}, {255, 255}}},
-                    LevelsExample{4, {{0, 0}, {63, 0}, {64, 85}, {127, 85}, {128, 170}, {191, 170}, {192, 255},
+    testing::Values(LevelsExample{"Levels1", 1, {{0, 0}, {128, 0}, {255, 0}}},
+                    LevelsExample{"Levels2", 2, {{0, 0}, {127, 0}, {128, 255}, {255, 255}}},
+                    LevelsExample{"Levels3", 3, {{0, 0}, {84, 0}, {85, 127}, {169, 127}, {170, 255}, {255, 255}}},
+                    LevelsExample{"Levels4", 4, {{0, 0}, {63, 0}, {64, 85}, {127, 85}, {128, 170}, {191, 170}, {192, 255},
                                       {255, 255}}},
-                    LevelsExample{255, {{0, 0}, {127, 127}, {128, 128}, {254, 255}, {255, 255}}}));
+                    LevelsExample{"Levels255", 255, {{0, 0}, {127, 127}, {128, 128}, {254, 255}, {255, 255}}}),
+    NamedByTitle());
 
 // For every valid count: a non-decreasing map from 0 to 255, constant over
 // each bucket of 256 / levels inputs, with at least as many output levels as
