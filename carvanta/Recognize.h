@@ -100,18 +100,19 @@ CARVANTA_EXPORT void CARVANTA_STDCALL Recognize(const unsigned short* path1, con
  * every image reader of the libraries) decodes, and returns the limit it
  * replaces; a value below 1 changes nothing and only returns the limit.
  * The default is 16777216 (16 Mi pixels, 4096 x 4096): one Recognize call on
- * any input then stays under 400 MB of peak resident memory. The header of
- * an image is read before anything is decoded; an image beyond the limit
- * fails like a missing file, and so does a file of more than 9 bytes per
- * pixel of the limit plus 1 MiB. A JPEG stored in several scans (a
- * progressive JPEG) counts more pixels than it has: its decoder keeps two
- * bytes of every sample of the image while it decodes, which count as
- * pixels of three bytes each. OpenCV's own limit (OPENCV_IO_MAX_IMAGE_PIXELS,
- * 2^30 pixels by default) still applies above this one. A multi-scan JPEG
- * of more than 2 + 8 scans per colour component fails as well, whatever its
- * size: each scan runs over the whole image. The setting holds for the whole
- * process and may be changed from any thread; a call running meanwhile reads
- * the old or the new limit. */
+ * an image just inside it, in either position or both, stays under 400 MB of
+ * peak resident memory and a few seconds (each file is read three times).
+ * The header of an image is read before anything is decoded; an image beyond
+ * the limit fails like a missing file, and so does a file larger than an
+ * image inside the limit needs: 8 bytes per pixel of the limit, 1/128 more,
+ * and 2 MiB. A JPEG stored in several scans (a progressive JPEG) counts more
+ * pixels than it has, one for every byte of the coefficients its decoder
+ * keeps and of its file, since every scan is decoded over the whole image
+ * (about 5 to 10 times its pixels); one of more than 2 + 8 scans per colour
+ * component fails whatever its size. OpenCV's own limit
+ * (OPENCV_IO_MAX_IMAGE_PIXELS, 2^30 pixels by default) still applies above
+ * this one. The setting holds for the whole process and may be changed from
+ * any thread; a call running meanwhile reads the old or the new limit. */
 CARVANTA_EXPORT int64_t CARVANTA_STDCALL SetMaxImagePixels(int64_t pixels);
 
 /* text with every occurrence of before replaced by after, case-sensitive;

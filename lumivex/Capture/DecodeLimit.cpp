@@ -25,6 +25,9 @@ qint64 DecodeLimit::maxFileBytes()
 {
     const qint64 pixels = maxPixels();
     // No overflow for any limit a host can set.
-    const qint64 largest = (std::numeric_limits<qint64>::max() - fileAllowance) / fileBytesPerPixel;
-    return pixels > largest ? std::numeric_limits<qint64>::max() : pixels * fileBytesPerPixel + fileAllowance;
+    const qint64 largest = (std::numeric_limits<qint64>::max() - fileAllowance) / (fileBytesPerPixel + 1);
+    if (pixels > largest) {
+        return std::numeric_limits<qint64>::max();
+    }
+    return pixels * fileBytesPerPixel + pixels / fileFramingShare + fileAllowance;
 }

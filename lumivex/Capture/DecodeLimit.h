@@ -17,11 +17,13 @@ public:
     // 16 Mi pixels (4096 x 4096): one Recognize call on a file just inside it
     // stays under 400 MB of peak resident memory.
     static constexpr qint64 defaultMaxPixels = qint64(1) << 24;
-    // A file may hold 9 bytes for each pixel of the limit: 8 for a 16-bit
-    // four-channel pixel stored without compression, 1 for rows, chunks and
-    // metadata; and 1 MiB more, so that small limits keep room for metadata.
-    static constexpr qint64 fileBytesPerPixel = 9;
-    static constexpr qint64 fileAllowance = qint64(1) << 20;
+    // A file may hold 8 bytes for each pixel of the limit, the most a pixel
+    // needs stored without compression (16 bits in four channels), 1/128 of
+    // that for the framing of blocks and chunks, and 2 MiB for headers, row
+    // framing and metadata: the largest file an image inside the limit needs.
+    static constexpr qint64 fileBytesPerPixel = 8;
+    static constexpr qint64 fileFramingShare = 128;
+    static constexpr qint64 fileAllowance = qint64(2) << 20;
 
     // Sets the limit and returns the previous one; a value below 1 leaves
     // the limit as it is, so setMaxPixels(0) only reads it.

@@ -57,7 +57,7 @@ TEST(DecodeLimit, SetterGivesBackThePreviousLimitAndBelowOneOnlyReadsIt)
         EXPECT_EQ(DecodeLimit::setMaxPixels(-5), 1000);
         EXPECT_EQ(DecodeLimit::setMaxPixels(2000), 1000);
         EXPECT_EQ(DecodeLimit::maxPixels(), 2000);
-        EXPECT_EQ(DecodeLimit::maxFileBytes(), 9 * 2000 + 1024 * 1024);
+        EXPECT_EQ(DecodeLimit::maxFileBytes(), 8 * 2000 + 2000 / 128 + 2 * 1024 * 1024);
     }
     EXPECT_EQ(DecodeLimit::maxPixels(), DecodeLimit::defaultMaxPixels);
     const ScopedDecodeLimit huge(std::numeric_limits<qint64>::max());
