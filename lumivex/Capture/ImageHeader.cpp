@@ -95,15 +95,30 @@ void countScans(j_common_ptr info)
     }
 }
 
-void startJpeg(jpeg_decompress_struct& info, JpegErrors& errors, const QByteArray& bytes)
+// Reads the JPEG's header and runs work on the decompressor, with progress
+// as its monitor; false when libjpeg reports an error on the way. An error
+// jumps straight back here, so work may hold nothing that needs destroying.
+bool withJpegHeader(const QByteArray& bytes, jpeg_progress_mgr* progress,
+                    void (*work)(jpeg_decompress_struct&, void*), void* context)
 {
+    jpeg_decompress_struct info{};
+    JpegErrors errors;
     info.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = jpegFailed;
     errors.manager.emit_message = jpegQuiet;
     errors.manager.output_message = jpegSilent;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()),
                  static_cast<unsigned long>(bytes.size()));
+    info.progress = progress;
+    jpeg_read_header(&info, TRUE);
+    work(info, context);
+    jpeg_destroy_decompress(&info);
+    return true;
 }
 
 // The coefficient buffer of a multi-scan decode: 64 samples of 2 bytes for
@@ -120,26 +135,37 @@ qint64 coefficientBytes(const jpeg_decompress_struct& info)
     return bytes;
 }
 
-bool readJpegHeader(const QByteArray& bytes, ImageHeader& header, int& components)
+struct JpegHeaderTarget
 {
-    jpeg_decompress_struct info;
-    JpegErrors errors;
-    if (setjmp(errors.jump)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    startJpeg(info, errors, bytes);
-    jpeg_read_header(&info, TRUE);
+    ImageHeader* header;
+    int* components;
+    qint64 fileBytes;
+};
+
+void keepJpegHeader(jpeg_decompress_struct& info, void* context)
+{
+    const auto* target = static_cast<JpegHeaderTarget*>(context);
+    ImageHeader& header = *target->header;
     header.width = static_cast<int>(info.image_width);
     header.height = static_cast<int>(info.image_height);
     header.multiScan = jpeg_has_multiple_scans(&info);
-    components = info.num_components;
+    *target->components = info.num_components;
     header.chargedPixels = qint64(header.width) * header.height;
     if (header.multiScan) {
-        header.chargedPixels += coefficientBytes(info) + bytes.size();
+        header.chargedPixels += coefficientBytes(info) + target->fileBytes;
     }
-    jpeg_destroy_decompress(&info);
-    return true;
+}
+
+// Takes in every scan; nothing is turned into pixels.
+void takeInEveryScan(jpeg_decompress_struct& info, void*)
+{
+    jpeg_start_decompress(&info);
+}
+
+bool readJpegHeader(const QByteArray& bytes, ImageHeader& header, int& components)
+{
+    JpegHeaderTarget target{&header, &components, bytes.size()};
+    return withJpegHeader(bytes, nullptr, keepJpegHeader, &target);
 }
 
 // Qt's built-in readers, each asked for its own format only, so that no
@@ -185,20 +211,8 @@ bool ImageHeader::scansWithin(const QByteArray& bytes) const
     if (!multiScan) {
         return true;
     }
-    jpeg_decompress_struct info;
-    JpegErrors errors;
     ScanCounter counter;
-    if (setjmp(errors.jump)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    startJpeg(info, errors, bytes);
     counter.manager.progress_monitor = countScans;
     counter.maxScans = 2 + 8 * components;
-    info.progress = &counter.manager;
-    jpeg_read_header(&info, TRUE);
-    // Takes in every scan; nothing is turned into pixels.
-    jpeg_start_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    return true;
+    return withJpegHeader(bytes, &counter.manager, takeInEveryScan, nullptr);
 }
