@@ -3,9 +3,10 @@
 // the largest images the limit lets through, in every reader's most costly
 // form, and files that must be refused at once (a FIFO, a device, headers
 // declaring 20000 x 20000). Each runs as image 1, as image 2 and as both,
-// beside the typical sample image. Prints the time and the peak resident
-// size of every call (of the whole process, with what earlier calls left to
-// the allocator), and the worst of each. Exits with 1 when a record is
+// beside the typical sample image. Prints the time of every call, the
+// resident size before it (what earlier calls left to the allocator
+// included) and the peak resident size of the process during the call, and
+// the worst time and peak. Exits with 1 when a record is
 // not the one its files give: images of the wrong size are measured with
 // status -1, refused files fail the analysis.
 #include "ProcessStatus.h"
@@ -45,6 +46,7 @@ struct Case
 struct Figures
 {
     double seconds;
+    long residentBeforeKilobytes;
     long peakKilobytes;
     bool recordRight;
 };
@@ -141,11 +143,12 @@ Figures measure(const std::string& path1, const std::string& path2, const std::f
     RecognizeResult record;
     std::memset(&record, 0, sizeof record);
     ProcessStatus::resetPeakResident();
+    const long before = ProcessStatus::residentKilobytes();
     const auto start = std::chrono::steady_clock::now();
     Recognize(reinterpret_cast<const unsigned short*>(utf16Path1.c_str()),
               reinterpret_cast<const unsigned short*>(utf16Path2.c_str()), &record);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return Figures{seconds, ProcessStatus::peakResidentKilobytes(), right(record)};
+    return Figures{seconds, before, ProcessStatus::peakResidentKilobytes(), right(record)};
 }
 }
 
@@ -162,8 +165,8 @@ int main(int argc, char** argv)
     LayeredImageMaker().writePng(good);
     const std::vector<Case> cases = writeCases(dir, limit);
 
-    std::printf("decode limit %lld pixels\n%-36s %-8s %8s %10s  %s\n", limit, "file", "as", "seconds", "peak MB",
-                "record");
+    std::printf("decode limit %lld pixels\n%-36s %-8s %8s %10s %10s  %s\n", limit, "file", "as", "seconds",
+                "before MB", "peak MB", "record");
     double worstSeconds = 0;
     long worstPeak = 0;
     bool allRight = true;
@@ -180,8 +183,9 @@ int main(int argc, char** argv)
                                                 return rightRecord(record, c.refused, position.hostile1,
                                                                    position.hostile2);
                                             });
-            std::printf("%-36s %-8s %8.2f %10.1f  %s\n", c.title.c_str(), position.as, figures.seconds,
-                        figures.peakKilobytes / 1024.0, figures.recordRight ? "as expected" : "WRONG");
+            std::printf("%-36s %-8s %8.2f %10.1f %10.1f  %s\n", c.title.c_str(), position.as, figures.seconds,
+                        figures.residentBeforeKilobytes / 1024.0, figures.peakKilobytes / 1024.0,
+                        figures.recordRight ? "as expected" : "WRONG");
             worstSeconds = std::max(worstSeconds, figures.seconds);
             worstPeak = std::max(worstPeak, figures.peakKilobytes);
             allRight = allRight && figures.recordRight;

@@ -89,10 +89,12 @@ extern "C" {
  * loops on a pool of worker threads, and its switch for that is one setting
  * of the whole process: the first Recognize call sets it, with
  * cv::setNumThreads(0), so that from then on OpenCV runs every function on
- * the thread that calls it, in the host's own OpenCV work as well. A host
- * that wants OpenCV's pool for its own work can call cv::setNumThreads again
- * after its first Recognize call (never while a call runs); later Recognize
- * calls then use the pool too. */
+ * the thread that calls it, in the host's own OpenCV work as well. OpenCV
+ * does not allow the switch while its pool works, so a host that uses OpenCV
+ * on threads of its own makes its first Recognize call before that work
+ * starts or while none runs. A host that wants the pool for its own work
+ * can call cv::setNumThreads again after its first Recognize call (never
+ * while a call runs); later Recognize calls then use the pool too. */
 CARVANTA_EXPORT void CARVANTA_STDCALL Recognize(const unsigned short* path1, const unsigned short* path2,
                                                 RecognizeResult* result);
 
@@ -108,8 +110,9 @@ CARVANTA_EXPORT void CARVANTA_STDCALL Recognize(const unsigned short* path1, con
  * and 2 MiB. A JPEG stored in several scans (a progressive JPEG) counts more
  * pixels than it has, one for every byte of the coefficients its decoder
  * keeps and of its file, since every scan is decoded over the whole image
- * (about 5 to 10 times its pixels); one of more than 2 + 8 scans per colour
- * component fails whatever its size. OpenCV's own limit
+ * (3 to 10 times its pixels); one of more than 2 + 8 scans per colour
+ * component fails whatever its size. The compressed text chunks of a PNG
+ * are not counted (the README says what they can cost). OpenCV's own limit
  * (OPENCV_IO_MAX_IMAGE_PIXELS, 2^30 pixels by default) still applies above
  * this one. The setting holds for the whole process and may be changed from
  * any thread; a call running meanwhile reads the old or the new limit. */

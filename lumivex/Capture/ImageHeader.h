@@ -28,7 +28,7 @@ public:
     // every byte of the coefficients its decoder keeps of the whole image
     // (two a sample) and for every byte of its file, which is decoded scan
     // by scan over the whole image, here and again by OpenCV: a progressive
-    // colour JPEG counts 4 to 10 times its pixels.
+    // JPEG counts 3 to 10 times its pixels.
     qint64 chargedPixels = 0;
     // A JPEG in several scans: every scan runs over the whole image, so a
     // small file of many scans takes minutes to decode.
