@@ -5,6 +5,7 @@
 // count is not back or a call does not give the pair's record. Under the
 // sanitizers the resident size says little (freed memory is held back), so
 // there only the counts matter.
+#include "ProcessStatus.h"
 #include "SamplePairs.h"
 
 #include "carvanta/Recognize.h"
@@ -12,28 +13,12 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <string>
 
 namespace
 {
 const int warmUpCalls = 10;
-
-// A line "VmRSS:    1234 kB" of /proc/self/status, in kB.
-long statusKilobytes(const std::string& field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string name;
-    while (status >> name) {
-        long value = 0;
-        if (name == field + ":" && status >> value) {
-            return value;
-        }
-        status.ignore(1 << 16, '\n');
-    }
-    return -1;
-}
 
 bool recognizeTypical(const SamplePairs::Pair& pair)
 {
@@ -71,16 +56,16 @@ int main(int argc, char** argv)
     if (!recognizeTimes(pair, warmUpCalls)) {
         return 1;
     }
-    const long before = statusKilobytes("VmRSS");
+    const long before = ProcessStatus::residentKilobytes();
     const CounterSnapshot counts;
     if (!recognizeTimes(pair, calls)) {
         return 1;
     }
-    const long after = statusKilobytes("VmRSS");
+    const long after = ProcessStatus::residentKilobytes();
     std::cout << "resident after " << warmUpCalls << " warm-up calls: " << before << " kB\n"
               << "resident after " << calls << " more calls: " << after << " kB\n"
               << "growth: " << after - before << " kB\n"
-              << "peak resident: " << statusKilobytes("VmHWM") << " kB\n"
+              << "peak resident: " << ProcessStatus::peakResidentKilobytes() << " kB\n"
               << "InstanceCounter counts back: " << (counts.unchanged() ? "yes" : "no " + counts.describeChanges())
               << "\n";
     return counts.unchanged() ? 0 : 1;

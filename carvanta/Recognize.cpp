@@ -4,9 +4,12 @@
 #include "carvanta/CoreModels/RecognitionOutput.h"
 #include "carvanta/CoreModels/iImageOutput.h"
 #include "carvanta/UnitModels/FatAnalysis.h"
+#include "lumivex/Capture/DecodeLimit.h"
 
 #include <QByteArray>
 #include <QString>
+
+#include <opencv2/core/utility.hpp>
 
 #include <memory>
 
@@ -51,8 +54,22 @@ void writeImage(RecognizeResult* record, int index, iImageOutput* image)
     record->statusCode[index] = code;
 }
 
+// OpenCV's parallel loops would hand the work to a pool of worker threads;
+// the analysis runs on the caller's thread alone. OpenCV keeps this setting
+// for the whole process, so it is made once, before the first analysis, and
+// never while an analysis of another thread runs.
+void stayOnCallersThread()
+{
+    static const bool sequential = [] {
+        cv::setNumThreads(0);
+        return true;
+    }();
+    (void)sequential;
+}
+
 void recognize(const unsigned short* path1, const unsigned short* path2, RecognizeResult* record)
 {
+    stayOnCallersThread();
     const std::unique_ptr<FatAnalysis> analysis(new FatAnalysis);
     {
         RecognitionInput input;
@@ -89,6 +106,11 @@ void CARVANTA_STDCALL Recognize(const unsigned short* path1, const unsigned shor
         return;
     }
     guarded([&] { recognize(path1, path2, result); }, [&] { result->flag = analysisFailed; });
+}
+
+int64_t CARVANTA_STDCALL SetMaxImagePixels(int64_t pixels)
+{
+    return DecodeLimit::setMaxPixels(pixels);
 }
 
 const char* CARVANTA_STDCALL StrReplace(const char* text, const char* before, const char* after)

@@ -77,9 +77,46 @@ extern "C" {
 
 /* Measures image 1 and image 2, whose file names are NUL-terminated UTF-16
  * texts (a NULL name reads as empty), and fills *result. A NULL result is
- * left alone. Nothing is kept from one call to the next. */
+ * left alone. Nothing is kept from one call to the next, so any number of
+ * threads may call it at once.
+ *
+ * Only regular files are read: a FIFO, socket, device or directory fails
+ * like a missing file, without being opened for reading. So does an image
+ * beyond the decode limit (see SetMaxImagePixels), a file larger than such
+ * an image can need, and a file that is not PNG, JPEG, BMP or PBM/PGM/PPM.
+ *
+ * A call runs on the calling thread alone. OpenCV would run its parallel
+ * loops on a pool of worker threads, and its switch for that is one setting
+ * of the whole process: the first Recognize call sets it, with
+ * cv::setNumThreads(0), so that from then on OpenCV runs every function on
+ * the thread that calls it, in the host's own OpenCV work as well. OpenCV
+ * does not allow the switch while its pool works, so a host that uses OpenCV
+ * on threads of its own makes its first Recognize call before that work
+ * starts or while none runs. A host that wants the pool for its own work
+ * can call cv::setNumThreads again after its first Recognize call (never
+ * while a call runs); later Recognize calls then use the pool too. */
 CARVANTA_EXPORT void CARVANTA_STDCALL Recognize(const unsigned short* path1, const unsigned short* path2,
                                                 RecognizeResult* result);
+
+/* Sets the decode limit, the largest image, in pixels, that Recognize (and
+ * every image reader of the libraries) decodes, and returns the limit it
+ * replaces; a value below 1 changes nothing and only returns the limit.
+ * The default is 16777216 (16 Mi pixels, 4096 x 4096): one Recognize call on
+ * an image just inside it, in either position or both, stays under 400 MB of
+ * peak resident memory and a few seconds (each file is read three times).
+ * The header of an image is read before anything is decoded; an image beyond
+ * the limit fails like a missing file, and so does a file larger than an
+ * image inside the limit needs: 8 bytes per pixel of the limit, 1/128 more,
+ * and 2 MiB. A JPEG stored in several scans (a progressive JPEG) counts more
+ * pixels than it has, one for every byte of the coefficients its decoder
+ * keeps and of its file, since every scan is decoded over the whole image
+ * (3 to 10 times its pixels); one of more than 2 + 8 scans per colour
+ * component fails whatever its size. The compressed text chunks of a PNG
+ * are not counted (the README says what they can cost). OpenCV's own limit
+ * (OPENCV_IO_MAX_IMAGE_PIXELS, 2^30 pixels by default) still applies above
+ * this one. The setting holds for the whole process and may be changed from
+ * any thread; a call running meanwhile reads the old or the new limit. */
+CARVANTA_EXPORT int64_t CARVANTA_STDCALL SetMaxImagePixels(int64_t pixels);
 
 /* text with every occurrence of before replaced by after, case-sensitive;
  * all three are NUL-terminated UTF-8 and NULL reads as empty. The returned

@@ -30,6 +30,14 @@ if(CARVANTA_SANITIZE)
     add_link_options(${PROJECT_SANITIZE_LINK_OPTIONS})
 endif()
 
+# The thread sanitizer configuration: the libraries and the concurrency
+# tests only (the test directory adds nothing else).
+option(CARVANTA_TSAN "Build with ThreadSanitizer" OFF)
+if(CARVANTA_TSAN)
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+endif()
+
 # Everything of the fuzz configuration carries libFuzzer's coverage hooks and
 # the sanitizers; only the fuzz target links libFuzzer itself.
 if(CARVANTA_FUZZ)

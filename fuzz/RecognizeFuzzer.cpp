@@ -4,6 +4,8 @@
 // and image 1's fields as image 1 alone decides them; and every
 // InstanceCounter count is back after the call. A broken rule aborts, so
 // libFuzzer keeps the input.
+#include "FuzzRule.h"
+
 #include "carvanta/Recognize.h"
 #include "samples/CounterSnapshot.h"
 #include "samples/LayeredImageMaker.h"
@@ -12,8 +14,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -40,10 +40,9 @@ Files& files()
     return instance;
 }
 
-void violated(const char* rule)
+void violated(const std::string& rule)
 {
-    std::fprintf(stderr, "RecognizeFuzzer: %s\n", rule);
-    std::abort();
+    FuzzRule::broken("RecognizeFuzzer", rule);
 }
 
 bool isStatusCode(std::int32_t code)
@@ -111,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const CounterSnapshot counts;
     const RecognizeResult record = recognize();
     if (!counts.unchanged()) {
-        violated(("InstanceCounter counts not back: " + counts.describeChanges()).c_str());
+        violated("InstanceCounter counts not back: " + counts.describeChanges());
     }
     if (record.flag == -1) {
         checkFailed(record);

@@ -1,10 +1,13 @@
 // Recognize on bad input of every kind, as image 1 beside a good image 2
 // and as image 2 beside a good image 1: the record holds what the analysis
-// defines for it (the flag -1 alone, or a status code), nothing crashes, and
-// every InstanceCounter count is back after each call. The good image is the
+// defines for it (the flag -1 alone, or a status code), nothing crashes or
+// hangs (a watchdog ends the program when a call takes too long), and every
+// InstanceCounter count is back after each call. The good image is the
 // layered sample; inputs that decode to the same pixels give its record.
 #include "carvanta/Recognize.h"
 
+#include "samples/CounterSnapshot.h"
+#include "samples/HostileFiles.h"
 #include "samples/LayeredImageMaker.h"
 #include "samples/OverlayImageMaker.h"
 #include "samples/TempDir.h"
@@ -19,11 +22,17 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 using Utf16Path::codeUnits;
@@ -42,6 +51,49 @@ RecognizeResult recognize(const unsigned short* path1, const unsigned short* pat
 RecognizeResult recognizeFiles(const std::string& path1, const std::string& path2)
 {
     return recognize(codeUnits(utf16(path1)), codeUnits(utf16(path2)));
+}
+
+// Far above a call under the sanitizers; a call that blocks or decodes
+// gigapixels takes longer.
+const std::chrono::seconds callTimeOut(20);
+
+// Ends the whole test program when the call it watches has not returned in
+// time: a call that blocks cannot be stopped any other way.
+class CallWatchdog
+{
+public:
+    explicit CallWatchdog(std::string call)
+        : watcher([this, call] {
+              std::unique_lock<std::mutex> lock(mutex);
+              if (!returned.wait_for(lock, callTimeOut, [this] { return done; })) {
+                  std::fprintf(stderr, "%s did not return within %lld s\n", call.c_str(),
+                               static_cast<long long>(callTimeOut.count()));
+                  std::abort();
+              }
+          })
+    {
+    }
+    ~CallWatchdog()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            done = true;
+        }
+        returned.notify_one();
+        watcher.join();
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable returned;
+    bool done = false;
+    std::thread watcher;
+};
+
+RecognizeResult recognizeInTime(const std::string& path1, const std::string& path2)
+{
+    const CallWatchdog watchdog("Recognize(" + path1 + ", " + path2 + ")");
+    return recognizeFiles(path1, path2);
 }
 
 // The record field by field, by the names of the header.
@@ -217,6 +269,40 @@ const std::vector<BadInput>& badInputs()
              });
          },
          Outcome::Good, 0, 0, 0},
+        // Only regular files are read, and nothing that waits or never ends.
+        {"FIFO without writer",
+         [](const TempDir& d) { return written(d, "fifo.png", HostileFiles::makeFifo); }, Outcome::Failed, 0, 0, 0},
+        {"socket", [](const TempDir& d) { return written(d, "socket.png", HostileFiles::makeSocket); },
+         Outcome::Failed, 0, 0, 0},
+        {"character device",
+         [](const TempDir& d) { return written(d, "zero.png", HostileFiles::linkToZeroDevice); }, Outcome::Failed, 0,
+         0, 0},
+        // Small files that ask for gigabytes: refused by their headers.
+        {"PNG of 20000 x 20000",
+         [](const TempDir& d) {
+             return written(d, "huge.png", [](const std::string& p) {
+                 HostileFiles::write(p, HostileFiles::blackPng(20000, 20000));
+             });
+         },
+         Outcome::Failed, 0, 0, 0},
+        {"JPEG declaring 20000 x 20000",
+         [](const TempDir& d) {
+             return written(d, "huge.jpg", [](const std::string& p) {
+                 HostileFiles::write(p, HostileFiles::jpegDeclaring(20000, 20000));
+             });
+         },
+         Outcome::Failed, 0, 0, 0},
+        // Each scan runs over the whole image.
+        {"JPEG of 20000 scans",
+         [](const TempDir& d) {
+             return written(d, "scans.jpg", [](const std::string& p) {
+                 std::vector<uchar> progressive;
+                 EXPECT_TRUE(cv::imencode(".jpg", goodImage(), progressive, {cv::IMWRITE_JPEG_PROGRESSIVE, 1}));
+                 HostileFiles::write(p, HostileFiles::withRepeatedLastScan(
+                                            HostileFiles::Bytes(progressive.begin(), progressive.end()), 20000));
+             });
+         },
+         Outcome::Failed, 0, 0, 0},
         {"non-ASCII file name",
          [](const TempDir& d) {
              return written(d, "Bild \xC3\xA4\xC3\xB6 \xE7\x94\xBB\xE5\x83\x8F \xF0\x9F\x90\x96.png",
@@ -264,7 +350,7 @@ TEST_P(RecognizeBadInput, GivesTheRecordItsInputDefines)
     const RobustnessCase& c = GetParam();
     const std::string bad = c.input.write(dir);
     const RecognizeResult record =
-        c.position == 0 ? recognizeFiles(bad, goodPath) : recognizeFiles(goodPath, bad);
+        c.position == 0 ? recognizeInTime(bad, goodPath) : recognizeInTime(goodPath, bad);
     switch (c.input.outcome) {
     case Outcome::Failed:
         expectSameRecord(record, failedRecord());

@@ -2,6 +2,7 @@
 #include "lumivex/Capture/ImageRead.h"
 #include "lumivex/Data/ImgOpenCV.h"
 #include "samples/CounterSnapshot.h"
+#include "samples/HostileFiles.h"
 #include "samples/TempDir.h"
 #include "support/NamedByTitle.h"
 #include "support/PixelCompare.h"
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QStringList>
+#include <QtGlobal>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -133,9 +136,40 @@ struct UnreadableCase
     friend void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.title; }
 };
 
+// Records what Qt would print on standard error, past the Logger.
 class UnreadableFile : public testing::TestWithParam<UnreadableCase>
 {
+protected:
+    void SetUp() override
+    {
+        qtMessages().clear();
+        previousHandler = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& text) { qtMessages().append(text); });
+    }
+    void TearDown() override { qInstallMessageHandler(previousHandler); }
+
+    static QStringList& qtMessages()
+    {
+        static QStringList messages;
+        return messages;
+    }
+
+private:
+    QtMessageHandler previousHandler = nullptr;
 };
+
+std::string made(const TempDir& dir, const std::string& name, const std::function<void(const std::string&)>& make)
+{
+    make(dir.file(name));
+    return dir.file(name);
+}
+
+std::vector<uchar> progressiveJpeg()
+{
+    std::vector<uchar> bytes;
+    EXPECT_TRUE(cv::imencode(".jpg", filled(64, 64, cv::Scalar(10, 80, 200)), bytes, {cv::IMWRITE_JPEG_PROGRESSIVE, 1}));
+    return bytes;
+}
 
 std::vector<uchar> truncatedPng()
 {
@@ -146,7 +180,9 @@ std::vector<uchar> truncatedPng()
 }
 
 // OpenCV's decoder throws on an empty buffer and on a header beyond its pixel
-// limit: every such file must fail like a missing one instead.
+// limit, a FIFO blocks its reader, a device never ends, and a small file can
+// declare a huge image: every such path must fail like a missing file, at
+// once and without a word from Qt.
 TEST_P(UnreadableFile, FailsLikeAMissingFile)
 {
     TempDir dir;
@@ -165,6 +201,7 @@ TEST_P(UnreadableFile, FailsLikeAMissingFile)
     EXPECT_EQ(source.getStatusMessage(), notFound(path));
     EXPECT_EQ(target.getName(), "kept");
     EXPECT_EQ(target.getDataConst()->at<cv::Vec3b>(0, 0), cv::Vec3b(4, 4, 4));
+    EXPECT_TRUE(qtMessages().isEmpty()) << qtMessages().join("\n").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -196,7 +233,33 @@ INSTANTIATE_TEST_SUITE_P(
                            writeText(d.file("huge.ppm"), "P6\n40000 40000\n255\nabcdef");
                            return d.file("huge.ppm");
                        }},
-        UnreadableCase{"Directory", [](const TempDir& d) { return d.path(); }}),
+        UnreadableCase{"Directory", [](const TempDir& d) { return d.path(); }},
+        UnreadableCase{"EmptyPath", [](const TempDir&) { return std::string(); }},
+        UnreadableCase{"FifoWithoutWriter", [](const TempDir& d) { return made(d, "fifo.png", HostileFiles::makeFifo); }},
+        UnreadableCase{"Socket", [](const TempDir& d) { return made(d, "socket.png", HostileFiles::makeSocket); }},
+        UnreadableCase{"LinkToCharacterDevice",
+                       [](const TempDir& d) { return made(d, "zero.png", HostileFiles::linkToZeroDevice); }},
+        UnreadableCase{"PngBeyondDecodeLimit",
+                       [](const TempDir& d) {
+                           HostileFiles::write(d.file("large.png"), HostileFiles::blackPng(5000, 5000));
+                           return d.file("large.png");
+                       }},
+        UnreadableCase{"JpegHeaderBeyondDecodeLimit",
+                       [](const TempDir& d) {
+                           HostileFiles::write(d.file("large.jpg"), HostileFiles::jpegDeclaring(20000, 20000));
+                           return d.file("large.jpg");
+                       }},
+        UnreadableCase{"FormatWithoutHeaderReader",
+                       [](const TempDir& d) {
+                           writeBytes(d.file("image.tiff"), encoded(".tiff", filled(4, 4, cv::Scalar(1, 2, 3))));
+                           return d.file("image.tiff");
+                       }},
+        UnreadableCase{"JpegOfTooManyScans",
+                       [](const TempDir& d) {
+                           HostileFiles::write(d.file("scans.jpg"),
+                                               HostileFiles::withRepeatedLastScan(progressiveJpeg(), 17));
+                           return d.file("scans.jpg");
+                       }}),
     NamedByTitle());
 
 TEST(CaptureFromFile, GreyAndFourChannelFilesComeBackAsThreeChannelColour)

@@ -2,41 +2,37 @@
 
 namespace
 {
-// Qt's handler is a plain function: one recorder at a time.
-QList<QtMessageRecorder::Message>& recorded()
-{
-    static QList<QtMessageRecorder::Message> messages;
-    return messages;
-}
-
-void record(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    recorded().append({type, QString::fromLatin1(context.category), text});
-}
+QList<QtMessageRecorder::Message>* recorded = nullptr;
 }
 
 QtMessageRecorder::QtMessageRecorder()
 {
-    recorded().clear();
-    previous = qInstallMessageHandler(record);
+    recorded = new QList<Message>;
+    previous = qInstallMessageHandler(&QtMessageRecorder::record);
 }
 
 QtMessageRecorder::~QtMessageRecorder()
 {
     qInstallMessageHandler(previous);
-    recorded().clear();
+    delete recorded;
+    recorded = nullptr;
+}
+
+void QtMessageRecorder::record(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    recorded->append(Message{type, QString::fromUtf8(context.category), text});
 }
 
 const QList<QtMessageRecorder::Message>& QtMessageRecorder::messages() const
 {
-    return recorded();
+    return *recorded;
 }
 
 QList<QString> QtMessageRecorder::texts() const
 {
-    QList<QString> out;
-    for (const Message& m : recorded()) {
-        out.append(m.text);
+    QList<QString> result;
+    for (const Message& message : *recorded) {
+        result.append(message.text);
     }
-    return out;
+    return result;
 }

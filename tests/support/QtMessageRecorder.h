@@ -4,8 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
-// Records every message sent to Qt's message output while it lives (the
-// trace lines of units), in place of the handler that prints them.
+// Records every line written through Qt's message logger while it lives, in
+// place of the standard-error writer. One recorder at a time.
 class QtMessageRecorder
 {
 public:
@@ -22,9 +22,11 @@ public:
     QtMessageRecorder& operator=(const QtMessageRecorder&) = delete;
 
     const QList<Message>& messages() const;
-    // The texts alone, in the order sent.
+    // The texts alone, in the order they were written.
     QList<QString> texts() const;
 
 private:
+    static void record(QtMsgType type, const QMessageLogContext& context, const QString& text);
+
     QtMessageHandler previous;
 };

@@ -1,0 +1,197 @@
+// carvanta_worst_case [MAX_PIXELS]: one Recognize call on each of the files
+// that cost the most under the decode limit (the default, or MAX_PIXELS):
+// the largest images the limit lets through, in every reader's most costly
+// form, and files that must be refused at once (a FIFO, a device, headers
+// declaring 20000 x 20000). Each runs as image 1, as image 2 and as both,
+// beside the typical sample image. Prints the time of every call, the
+// resident size before it (what earlier calls left to the allocator
+// included) and the peak resident size of the process during the call, and
+// the worst time and peak. Exits with 1 when a record is
+// not the one its files give: images of the wrong size are measured with
+// status -1, refused files fail the analysis.
+#include "ProcessStatus.h"
+
+#include "carvanta/Recognize.h"
+#include "lumivex/Capture/DecodeLimit.h"
+#include "lumivex/Capture/ImageHeader.h"
+#include "samples/HostileFiles.h"
+#include "samples/LayeredImageMaker.h"
+#include "samples/TempDir.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct Case
+{
+    std::string title;
+    std::string path;
+    bool refused;
+};
+
+struct Figures
+{
+    double seconds;
+    long residentBeforeKilobytes;
+    long peakKilobytes;
+    bool recordRight;
+};
+
+HostileFiles::Bytes encoded(const std::string& extension, const cv::Mat& image, const std::vector<int>& options = {})
+{
+    std::vector<uchar> bytes;
+    if (!cv::imencode(extension, image, bytes, options)) {
+        std::fprintf(stderr, "carvanta_worst_case: could not encode %s\n", extension.c_str());
+        std::exit(2);
+    }
+    return HostileFiles::Bytes(bytes.begin(), bytes.end());
+}
+
+cv::Mat noise(cv::Size size, int type)
+{
+    cv::Mat image(size, type);
+    cv::randu(image, 0, CV_MAT_DEPTH(type) == CV_16U ? 65536 : 256);
+    return image;
+}
+
+// The widest image of nearly square shape with at most pixels pixels.
+cv::Size largestWithin(long long pixels)
+{
+    const int cols = static_cast<int>(std::sqrt(static_cast<double>(pixels)));
+    return cv::Size(cols, static_cast<int>(pixels / cols));
+}
+
+long long chargedPixels(const HostileFiles::Bytes& bytes)
+{
+    ImageHeader header;
+    const QByteArray raw(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
+    return ImageHeader::read(raw, header) ? header.chargedPixels : -1;
+}
+
+// A progressive colour JPEG of noise at quality 100 with the most scans a
+// JPEG may have, as large as the limit lets it count.
+HostileFiles::Bytes largestProgressiveJpeg(long long limit)
+{
+    cv::Size size = largestWithin(limit / 6);
+    for (;;) {
+        const HostileFiles::Bytes progressive = HostileFiles::withRepeatedLastScan(
+            encoded(".jpg", noise(size, CV_8UC3), {cv::IMWRITE_JPEG_QUALITY, 100, cv::IMWRITE_JPEG_PROGRESSIVE, 1}),
+            16);
+        if (chargedPixels(progressive) <= limit || size.width < 16) {
+            return progressive;
+        }
+        size = cv::Size(size.width * 97 / 100, size.height * 97 / 100);
+    }
+}
+
+std::vector<Case> writeCases(const TempDir& dir, long long limit)
+{
+    const cv::Size largest = largestWithin(limit);
+    const auto file = [&](const std::string& name, const HostileFiles::Bytes& bytes) {
+        HostileFiles::write(dir.file(name), bytes);
+        return dir.file(name);
+    };
+    HostileFiles::Bytes noisePng = encoded(".png", noise(largest, CV_16UC4));
+    const std::string noisePath = file("noise16.png", noisePng);
+    // Bytes after the end of a PNG are read, never decoded.
+    noisePng.resize(static_cast<size_t>(DecodeLimit::maxFileBytes()), 0);
+    std::vector<Case> cases = {
+        {"PNG, 16-bit RGBA noise", noisePath, false},
+        {"the same, padded to the file limit", file("padded.png", noisePng), false},
+        {"PNG, black", file("black.png", HostileFiles::blackPng(largest.width, largest.height)), false},
+        {"BMP, colour noise", file("noise.bmp", encoded(".bmp", noise(largest, CV_8UC3))), false},
+        {"PPM, 16-bit colour noise", file("noise16.ppm", encoded(".ppm", noise(largest, CV_16UC3))), false},
+        {"JPEG, colour noise, quality 100",
+         file("noise.jpg", encoded(".jpg", noise(largest, CV_8UC3), {cv::IMWRITE_JPEG_QUALITY, 100})), false},
+        {"progressive JPEG, 26 scans", file("scans.jpg", largestProgressiveJpeg(limit)), false},
+        {"PNG of 20000 x 20000", file("huge.png", HostileFiles::blackPng(20000, 20000)), true},
+        {"JPEG declaring 20000 x 20000", file("huge.jpg", HostileFiles::jpegDeclaring(20000, 20000)), true},
+        {"FIFO without writer", dir.file("fifo.png"), true},
+        {"character device", dir.file("zero.png"), true}};
+    HostileFiles::makeFifo(dir.file("fifo.png"));
+    HostileFiles::linkToZeroDevice(dir.file("zero.png"));
+    return cases;
+}
+
+bool rightRecord(const RecognizeResult& record, bool refused, bool hostile1, bool hostile2)
+{
+    if (refused) {
+        return record.flag == -1;
+    }
+    return record.flag == 1 && record.statusCode[0] == (hostile1 ? -1 : 1) &&
+           record.statusCode[1] == (hostile2 ? -1 : 1);
+}
+
+Figures measure(const std::string& path1, const std::string& path2, const std::function<bool(const RecognizeResult&)>& right)
+{
+    const std::u16string utf16Path1 = QString::fromStdString(path1).toStdU16String();
+    const std::u16string utf16Path2 = QString::fromStdString(path2).toStdU16String();
+    RecognizeResult record;
+    std::memset(&record, 0, sizeof record);
+    ProcessStatus::resetPeakResident();
+    const long before = ProcessStatus::residentKilobytes();
+    const auto start = std::chrono::steady_clock::now();
+    Recognize(reinterpret_cast<const unsigned short*>(utf16Path1.c_str()),
+              reinterpret_cast<const unsigned short*>(utf16Path2.c_str()), &record);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return Figures{seconds, before, ProcessStatus::peakResidentKilobytes(), right(record)};
+}
+}
+
+int main(int argc, char** argv)
+{
+    const long long limit = argc > 1 ? std::atoll(argv[1]) : SetMaxImagePixels(0);
+    if (argc > 2 || limit <= 0) {
+        std::fprintf(stderr, "usage: carvanta_worst_case [MAX_PIXELS]\n");
+        return 2;
+    }
+    SetMaxImagePixels(limit);
+    const TempDir dir;
+    const std::string good = dir.file("typical.png");
+    LayeredImageMaker().writePng(good);
+    const std::vector<Case> cases = writeCases(dir, limit);
+
+    std::printf("decode limit %lld pixels\n%-36s %-8s %8s %10s %10s  %s\n", limit, "file", "as", "seconds",
+                "before MB", "peak MB", "record");
+    double worstSeconds = 0;
+    long worstPeak = 0;
+    bool allRight = true;
+    for (const Case& c : cases) {
+        const struct
+        {
+            const char* as;
+            bool hostile1;
+            bool hostile2;
+        } positions[] = {{"image 1", true, false}, {"image 2", false, true}, {"both", true, true}};
+        for (const auto& position : positions) {
+            const Figures figures = measure(position.hostile1 ? c.path : good, position.hostile2 ? c.path : good,
+                                            [&](const RecognizeResult& record) {
+                                                return rightRecord(record, c.refused, position.hostile1,
+                                                                   position.hostile2);
+                                            });
+            std::printf("%-36s %-8s %8.2f %10.1f %10.1f  %s\n", c.title.c_str(), position.as, figures.seconds,
+                        figures.residentBeforeKilobytes / 1024.0, figures.peakKilobytes / 1024.0,
+                        figures.recordRight ? "as expected" : "WRONG");
+            worstSeconds = std::max(worstSeconds, figures.seconds);
+            worstPeak = std::max(worstPeak, figures.peakKilobytes);
+            allRight = allRight && figures.recordRight;
+        }
+    }
+    std::printf("worst call: %.2f s (target under 5 s), worst peak resident size: %.1f MB (target under 400 MB)\n",
+                worstSeconds, worstPeak / 1024.0);
+    return allRight ? 0 : 1;
+}

@@ -1,0 +1,95 @@
+#include "lumivex/Capture/RegularFile.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <limits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+// Closes the descriptor on every way out.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd) : fd(fd) {}
+    ~Descriptor()
+    {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int get() const { return fd; }
+
+private:
+    int fd;
+};
+
+bool sameRegularFile(const struct stat& named, const struct stat& opened)
+{
+    return S_ISREG(opened.st_mode) && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// Reads the whole file, which should hold expected bytes; false on an
+// error or when it holds more than limit (it may have grown meanwhile).
+bool readUpTo(int fd, qint64 expected, qint64 limit, QByteArray& bytes)
+{
+    // Room for one byte more than expected shows at once whether it grew.
+    bytes.resize(static_cast<int>(std::min(expected + 1, limit + 1)));
+    qint64 done = 0;
+    for (;;) {
+        if (done == bytes.size()) {
+            if (done > limit) {
+                return false;
+            }
+            bytes.resize(static_cast<int>(std::min(2 * done, limit + 1)));
+        }
+        const ssize_t got = ::read(fd, bytes.data() + done, static_cast<size_t>(bytes.size() - done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return false;
+        }
+        if (got == 0) {
+            bytes.resize(static_cast<int>(done));
+            return true;
+        }
+        done += got;
+    }
+}
+}
+
+bool RegularFile::readAll(const QString& path, qint64 maxBytes, QByteArray& bytes)
+{
+    bytes.clear();
+    // A NUL would cut the name short and name another file.
+    if (path.isEmpty() || path.contains(QChar(0))) {
+        return false;
+    }
+    // A byte array holds at most INT_MAX bytes, one more is read past the limit.
+    maxBytes = std::min<qint64>(maxBytes, std::numeric_limits<int>::max() - 1);
+    const QByteArray name = QFile::encodeName(path);
+    struct stat named;
+    if (::stat(name.constData(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_size > maxBytes) {
+        return false;
+    }
+    const Descriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat opened;
+    if (file.get() < 0 || ::fstat(file.get(), &opened) != 0 || !sameRegularFile(named, opened) ||
+        opened.st_size > maxBytes) {
+        return false;
+    }
+    if (!readUpTo(file.get(), opened.st_size, maxBytes, bytes)) {
+        bytes.clear();
+        return false;
+    }
+    return true;
+}

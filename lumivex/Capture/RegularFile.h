@@ -1,0 +1,24 @@
+#pragma once
+
+#include "lumivex/Base/InstanceCounting.h"
+#include "lumivex/LumivexExport.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+// Reads a path only when it names a regular file: a FIFO would block the
+// reader for ever, and a device or socket hands out endless or unbounded
+// bytes. The type is checked before the path is opened, and again on the
+// opened file, so a path swapped meanwhile for something else is refused
+// too; the open never waits for a writer.
+class LUMIVEX_EXPORT RegularFile
+{
+    INSTANCE_COUNTED
+
+public:
+    // The whole file in bytes and true; false, with bytes empty, for an
+    // empty path, a path that names no regular file, a file that cannot be
+    // opened or read, and a file of more than maxBytes.
+    static bool readAll(const QString& path, qint64 maxBytes, QByteArray& bytes);
+};

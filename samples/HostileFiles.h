@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Things at a path that an image reader must refuse before it reads or
+// decodes much: what no reader may open (a FIFO without writer, a socket, a
+// character device) and small image files whose headers ask for huge
+// decodes. Each maker throws std::runtime_error when it cannot make its file.
+namespace HostileFiles
+{
+using Bytes = std::vector<unsigned char>;
+
+// A FIFO that no one writes to: opening it for reading blocks.
+void makeFifo(const std::string& path);
+// A Unix socket bound at path and closed again: the socket file stays.
+void makeSocket(const std::string& path);
+// A symbolic link to /dev/zero, which reads as endless zeros.
+void linkToZeroDevice(const std::string& path);
+
+// A real PNG of width x height black pixels, grey, written row by row:
+// a few hundred bytes per million pixels, and the whole size to decode.
+Bytes blackPng(int width, int height);
+// A small grey JPEG whose frame header declares width x height (at most
+// 65535 each): a decoder fills every missing block, so it decodes the whole
+// declared size.
+Bytes jpegDeclaring(int width, int height);
+// The progressive JPEG with its last scan repeated copies times more.
+Bytes withRepeatedLastScan(const Bytes& progressiveJpeg, int copies);
+
+void write(const std::string& path, const Bytes& bytes);
+}

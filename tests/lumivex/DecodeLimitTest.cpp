@@ -1,0 +1,139 @@
+#include "lumivex/Capture/DecodeLimit.h"
+#include "lumivex/Capture/ImageRead.h"
+#include "samples/HostileFiles.h"
+#include "samples/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Sets a limit for one test and gives back the one before.
+class ScopedDecodeLimit
+{
+public:
+    explicit ScopedDecodeLimit(qint64 pixels) : previous(DecodeLimit::setMaxPixels(pixels)) {}
+    ~ScopedDecodeLimit() { DecodeLimit::setMaxPixels(previous); }
+
+private:
+    qint64 previous;
+};
+
+cv::Mat readBack(const std::string& path)
+{
+    return ImageRead().readImg(QString::fromStdString(path));
+}
+
+HostileFiles::Bytes encoded(const std::string& extension, const cv::Mat& image, const std::vector<int>& options = {})
+{
+    std::vector<uchar> bytes;
+    EXPECT_TRUE(cv::imencode(extension, image, bytes, options)) << extension;
+    return HostileFiles::Bytes(bytes.begin(), bytes.end());
+}
+
+cv::Mat noise(int rows, int cols, int type = CV_8UC3)
+{
+    cv::Mat image(rows, cols, type);
+    cv::randu(image, 0, 256);
+    return image;
+}
+}
+
+TEST(DecodeLimit, SetterGivesBackThePreviousLimitAndBelowOneOnlyReadsIt)
+{
+    EXPECT_EQ(DecodeLimit::maxPixels(), DecodeLimit::defaultMaxPixels);
+    EXPECT_EQ(DecodeLimit::defaultMaxPixels, 4096 * 4096);
+    {
+        const ScopedDecodeLimit limit(1000);
+        EXPECT_EQ(DecodeLimit::setMaxPixels(0), 1000);
+        EXPECT_EQ(DecodeLimit::setMaxPixels(-5), 1000);
+        EXPECT_EQ(DecodeLimit::setMaxPixels(2000), 1000);
+        EXPECT_EQ(DecodeLimit::maxPixels(), 2000);
+        EXPECT_EQ(DecodeLimit::maxFileBytes(), 8 * 2000 + 2000 / 128 + 2 * 1024 * 1024);
+    }
+    EXPECT_EQ(DecodeLimit::maxPixels(), DecodeLimit::defaultMaxPixels);
+    const ScopedDecodeLimit huge(std::numeric_limits<qint64>::max());
+    EXPECT_EQ(DecodeLimit::maxFileBytes(), std::numeric_limits<qint64>::max());
+}
+
+namespace
+{
+struct Format
+{
+    const char* extension;
+    int type; // PGM and PBM hold grey alone (PBM rounds it to black and white)
+};
+
+class EveryHeaderReader : public testing::TestWithParam<Format>
+{
+};
+}
+
+// Each format's header is read by its own reader; all must count alike.
+TEST_P(EveryHeaderReader, ImageOfTheLimitIsReadAndOneRowMoreIsNot)
+{
+    TempDir dir;
+    const std::string extension = GetParam().extension;
+    const ScopedDecodeLimit limit(30 * 40);
+    const std::string inside = dir.file("inside" + extension);
+    const std::string beyond = dir.file("beyond" + extension);
+    HostileFiles::write(inside, encoded(extension, noise(40, 30, GetParam().type)));
+    HostileFiles::write(beyond, encoded(extension, noise(41, 30, GetParam().type)));
+
+    EXPECT_EQ(readBack(inside).size(), cv::Size(30, 40));
+    EXPECT_TRUE(readBack(beyond).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, EveryHeaderReader,
+                         testing::Values(Format{".png", CV_8UC3}, Format{".jpg", CV_8UC3}, Format{".bmp", CV_8UC3},
+                                         Format{".ppm", CV_8UC3}, Format{".pgm", CV_8UC1}, Format{".pbm", CV_8UC1}),
+                         [](const testing::TestParamInfo<Format>& info) { return std::string(info.param.extension + 1); });
+
+TEST(DecodeLimit, FileLargerThanTheLimitAllowsIsNotReadWhateverItsImage)
+{
+    TempDir dir;
+    const ScopedDecodeLimit limit(100);
+    HostileFiles::Bytes padded = encoded(".png", noise(5, 5));
+    // Bytes after the end of a PNG are never decoded.
+    padded.resize(static_cast<size_t>(DecodeLimit::maxFileBytes()), 0);
+    HostileFiles::write(dir.file("largest.png"), padded);
+    padded.push_back(0);
+    HostileFiles::write(dir.file("larger.png"), padded);
+
+    EXPECT_EQ(readBack(dir.file("largest.png")).size(), cv::Size(5, 5));
+    EXPECT_TRUE(readBack(dir.file("larger.png")).empty());
+}
+
+TEST(DecodeLimit, ProgressiveJpegCountsMoreThanItsPixels)
+{
+    TempDir dir;
+    const cv::Mat image = noise(48, 64);
+    HostileFiles::write(dir.file("baseline.jpg"), encoded(".jpg", image));
+    HostileFiles::write(dir.file("progressive.jpg"), encoded(".jpg", image, {cv::IMWRITE_JPEG_PROGRESSIVE, 1}));
+
+    EXPECT_EQ(readBack(dir.file("progressive.jpg")).size(), cv::Size(64, 48));
+    const ScopedDecodeLimit limit(64 * 48);
+    EXPECT_EQ(readBack(dir.file("baseline.jpg")).size(), cv::Size(64, 48));
+    EXPECT_TRUE(readBack(dir.file("progressive.jpg")).empty());
+}
+
+// A colour JPEG may have 2 + 8 scans for each of its three components.
+TEST(DecodeLimit, JpegOfTwentySixScansIsReadAndOfOneMoreIsNot)
+{
+    TempDir dir;
+    const HostileFiles::Bytes progressive = encoded(".jpg", noise(32, 32), {cv::IMWRITE_JPEG_PROGRESSIVE, 1});
+    // The encoder writes 10 scans.
+    HostileFiles::write(dir.file("26.jpg"), HostileFiles::withRepeatedLastScan(progressive, 16));
+    HostileFiles::write(dir.file("27.jpg"), HostileFiles::withRepeatedLastScan(progressive, 17));
+
+    EXPECT_EQ(readBack(dir.file("26.jpg")).size(), cv::Size(32, 32));
+    EXPECT_TRUE(readBack(dir.file("27.jpg")).empty());
+}
