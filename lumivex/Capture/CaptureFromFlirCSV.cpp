@@ -1,6 +1,7 @@
 #include "lumivex/Capture/CaptureFromFlirCSV.h"
 
 #include "lumivex/Capture/ImageRead.h"
+#include "lumivex/Capture/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,9 +13,9 @@ CaptureFromFlirCSV::CaptureFromFlirCSV(QString path, int minValue, int maxValue,
     : FrameSource(UNIT_CONSTRUCT_STRING), path(path), file(new QFile(path)), index(-1), minValue(minValue),
       maxValue(maxValue), width(width), height(height)
 {
-    // A FIFO would block the open until a writer comes, and a device hands
-    // out endless bytes: anything but a regular file stays closed.
-    if (QFileInfo(path).isFile() && file->open(QIODevice::ReadOnly)) {
+    // Anything but a regular file stays closed: a FIFO would block the open,
+    // a device hands out endless bytes.
+    if (RegularFile::open(path, *file)) {
         stream.reset(new QTextStream(file.get()));
     }
 }

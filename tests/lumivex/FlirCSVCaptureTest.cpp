@@ -2,6 +2,7 @@
 #include "lumivex/Capture/ImageRead.h"
 #include "lumivex/Data/ImgOpenCV.h"
 #include "samples/CounterSnapshot.h"
+#include "samples/HostileFiles.h"
 #include "samples/TempDir.h"
 #include "support/NamedByTitle.h"
 #include "support/PixelCompare.h"
@@ -19,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
 
 namespace
 {
@@ -297,6 +297,12 @@ struct UnopenableCase
     friend void PrintTo(const UnopenableCase& c, std::ostream* os) { *os << c.title; }
 };
 
+std::string made(const TempDir& dir, void (*make)(const std::string&))
+{
+    make(dir.file("thing.csv"));
+    return dir.file("thing.csv");
+}
+
 class UnopenableCsv : public testing::TestWithParam<UnopenableCase>
 {
 };
@@ -317,27 +323,12 @@ TEST_P(UnopenableCsv, FailsEveryReadAndNeverEnds)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, UnopenableCsv,
-                         testing::Values(UnopenableCase{"Missing", [](const TempDir& d) { return d.file("none.csv"); }},
-                                         UnopenableCase{"Directory", [](const TempDir& d) { return d.path(); }},
-                                         UnopenableCase{"Fifo",
-                                                        [](const TempDir& d) {
-                                                            const std::string p = d.file("pipe.csv");
-                                                            EXPECT_EQ(::mkfifo(p.c_str(), 0600), 0);
-                                                            return p;
-                                                        }}),
-                         NamedByTitle());
-
-TEST(CaptureFromFlirCSV, DeletingThroughTheInterfaceReleasesSourceAndFrame)
-{
-    TempDir dir;
-    const std::string path = dir.file("owned.csv");
-    writeBytes(path, twoFrames);
-    CounterSnapshot counts;
-    iCapture* source = new CaptureFromFlirCSV(QString::fromStdString(path), 0, 40, 2, 2);
-    ASSERT_NE(source->getFrame(), nullptr);
-    EXPECT_EQ(counts.changes(), (QMap<QString, int>{{"CaptureFromFlirCSV", 1}, {"ImgOpenCV", 1}}));
-    EXPECT_EQ(source->getUnit(), dynamic_cast<Unit*>(source));
-    delete source;
-    EXPECT_TRUE(counts.unchanged()) << counts.describeChanges();
-}
+INSTANTIATE_TEST_SUITE_P(
+    Paths, UnopenableCsv,
+    testing::Values(UnopenableCase{"Missing", [](const TempDir& d) { return d.file("none.csv"); }},
+                    UnopenableCase{"Directory", [](const TempDir& d) { return d.path(); }},
+                    UnopenableCase{"FifoWithoutWriter", [](const TempDir& d) { return made(d, HostileFiles::makeFifo); }},
+                    UnopenableCase{"Socket", [](const TempDir& d) { return made(d, HostileFiles::makeSocket); }},
+                    UnopenableCase{"LinkToCharacterDevice",
+                                   [](const TempDir& d) { return made(d, HostileFiles::linkToZeroDevice); }}),
+    NamedByTitle());

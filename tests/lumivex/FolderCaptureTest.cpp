@@ -1,6 +1,7 @@
 #include "lumivex/Capture/CaptureFilesFromFolder.h"
 #include "lumivex/Data/ImgOpenCV.h"
 #include "samples/CounterSnapshot.h"
+#include "samples/HostileFiles.h"
 #include "samples/TempDir.h"
 #include "support/NamedByTitle.h"
 #include "support/PixelCompare.h"
@@ -18,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
 
 namespace
 {
@@ -200,13 +200,28 @@ TEST(CaptureFilesFromFolder, TheListingIsTakenOnceByTheConstructor)
     EXPECT_EQ(source.getStatusMessage(), cannotOpen(folder.dir.file("b.png")));
 }
 
-TEST(CaptureFilesFromFolder, FifosAreNotListed)
+// Qt lists a link to a device as a file: the reader refuses it like an
+// unreadable file, without reading from the device.
+TEST(CaptureFilesFromFolder, FifosAndSocketsAreNotListedAndALinkToADeviceIsRefused)
 {
     Folder folder({"a.png"});
-    ASSERT_EQ(::mkfifo(folder.dir.file("b.png").c_str(), 0600), 0);
+    HostileFiles::makeFifo(folder.dir.file("b.png"));
+    HostileFiles::makeSocket(folder.dir.file("c.png"));
+    HostileFiles::linkToZeroDevice(folder.dir.file("d.png"));
     CaptureFilesFromFolder source(folder.path(), "b.png");
-    EXPECT_EQ(readUntilStop(source).levels, std::vector<int>{10});
-    EXPECT_EQ(source.getStatusMessage(), allLoaded);
+    EXPECT_EQ(readUntilStop(source).levels, std::vector<int>{10}) << "b.png is no start file: it is not listed";
+    EXPECT_EQ(source.getStatusMessage(), cannotOpen(folder.dir.file("d.png")));
+}
+
+// Listed as a file, then swapped: the read must neither block nor read on.
+TEST(CaptureFilesFromFolder, FileSwappedForAFifoAfterListingFailsLikeAnUnreadableOne)
+{
+    Folder folder({"a.png", "b.png"});
+    CaptureFilesFromFolder source(folder.path(), "");
+    ASSERT_TRUE(QDir(folder.path()).remove("a.png"));
+    HostileFiles::makeFifo(folder.dir.file("a.png"));
+    EXPECT_EQ(source.getFrame(), nullptr);
+    EXPECT_EQ(source.getStatusMessage(), cannotOpen(folder.dir.file("a.png")));
 }
 
 TEST(CaptureFilesFromFolder, DeletingThroughTheInterfaceReleasesSourceAndFrame)
