@@ -66,6 +66,11 @@ bool EdgeDetector::inputsPass(ImgOpenCV* input, ImgOpenCV* mask)
     return true;
 }
 
+void EdgeDetector::store(ImgOpenCV& output, const cv::Mat& edges)
+{
+    output.setImg(edges);
+}
+
 ImgOpenCV* EdgeDetector::getEdges(ImgOpenCV* input, ImgOpenCV* mask)
 {
     if (!inputsPass(input, mask)) {
@@ -73,16 +78,20 @@ ImgOpenCV* EdgeDetector::getEdges(ImgOpenCV* input, ImgOpenCV* mask)
     }
     const std::unique_ptr<cv::Mat> work(input->getCopy());
     cv::Mat edges;
-    if (!OpenCVGuard::run(*this, "input", *work, describeOperation(), [&] { edges = detect(*work); })) {
+    // An empty image has no edges; the detections that refuse one are not
+    // asked.
+    if (!work->empty() &&
+        !OpenCVGuard::run(*this, "input", *work, describeOperation(), [&] { edges = detect(*work); })) {
         return nullptr;
     }
     // A mask of another depth than the edges is refused by the AND; the
     // output then keeps the previous call's edges, as after a failed check.
-    if (mask != nullptr &&
+    // No edges at all stay none under any mask.
+    if (mask != nullptr && !edges.empty() &&
         !OpenCVGuard::run(*this, "mask", *mask->getDataConst(), "edge masking",
                           [&] { cv::bitwise_and(edges, *mask->getDataConst(), edges); })) {
         return nullptr;
     }
-    output->setImg(edges);
+    store(*output.get(), edges);
     return output.get();
 }

@@ -34,6 +34,9 @@ protected:
     virtual cv::Mat detect(cv::Mat& work) = 0;
     // Names the detection in the message of an input that OpenCV refuses.
     virtual QString describeOperation() const = 0;
+    // Puts the finished edges into the output image: a deep copy into a new
+    // buffer unless the detector keeps its output's buffer.
+    virtual void store(ImgOpenCV& output, const cv::Mat& edges);
 
     int threshold;
 

@@ -6,19 +6,36 @@
 
 InPlaceFilter::InPlaceFilter(QString unitName, QString inputName) : UnitFrame(unitName), inputName(inputName) {}
 
+InPlaceFilter::InPlaceFilter(DefaultUnitName, QString inputName) : inputName(inputName) {}
+
 InPlaceFilter::~InPlaceFilter() = default;
 
 void InPlaceFilter::checkInput(ImageValidator&) {}
+
+QString InPlaceFilter::refusal(const cv::Mat&) const
+{
+    return QString();
+}
 
 QString InPlaceFilter::describeOperation() const
 {
     return "the filter";
 }
 
+InPlaceFilter::WriteBack InPlaceFilter::writeBack() const
+{
+    return WriteBack::NewBuffer;
+}
+
 void InPlaceFilter::rejectParameter(const QString& text)
 {
     rejection = text;
     setStatusMessage(UnitStatusError, text);
+}
+
+void InPlaceFilter::acceptParameter()
+{
+    rejection.clear();
 }
 
 void InPlaceFilter::calculate(ImgOpenCV* image)
@@ -35,10 +52,32 @@ void InPlaceFilter::calculate(ImgOpenCV* image)
     if (!validator.isValid()) {
         return;
     }
+    const QString refused = refusal(*image->getDataConst());
+    if (!refused.isEmpty()) {
+        setStatusMessage(UnitStatusError, refused);
+        return;
+    }
     cv::Mat result;
     if (!OpenCVGuard::run(*this, inputName, *image->getDataConst(), describeOperation(),
                           [&] { result = filter(image); })) {
         return;
     }
-    image->setImg(result);
+    store(image, result);
+}
+
+void InPlaceFilter::store(ImgOpenCV* image, const cv::Mat& result) const
+{
+    cv::Mat& pixels = *image->getData();
+    const WriteBack mode = writeBack();
+    if (mode == WriteBack::NewBuffer || result.size() != pixels.size() || result.type() != pixels.type()) {
+        image->setImg(result);
+        return;
+    }
+    // A result that already is the image's pixels needs no copy.
+    if (result.data != pixels.data) {
+        result.copyTo(pixels);
+    }
+    if (mode == WriteBack::OwnBufferThenNew) {
+        image->setImg(pixels);
+    }
 }

@@ -28,16 +28,25 @@ ContourFinder::~ContourFinder() = default;
 
 ContourFinder::Contours ContourFinder::getAllContours(cv::Mat img, int mode, int method) const
 {
+    std::vector<cv::Vec4i> hierarchy;
+    return getAllContours(img, mode, method, hierarchy);
+}
+
+ContourFinder::Contours ContourFinder::getAllContours(cv::Mat img, int mode, int method,
+                                                      std::vector<cv::Vec4i>& hierarchy) const
+{
     Contours contours;
+    hierarchy.clear();
     if (img.empty() || (img.type() != CV_8UC1 && img.type() != CV_32SC1)) {
         return contours;
     }
     clearOuterFrame(img);
     try {
-        cv::findContours(img, contours, mode, method, cv::Point(0, 0));
+        cv::findContours(img, contours, hierarchy, mode, method, cv::Point(0, 0));
     } catch (const cv::Exception&) {
         // A mode or method the search refuses for this image finds nothing.
         contours.clear();
+        hierarchy.clear();
     }
     return contours;
 }

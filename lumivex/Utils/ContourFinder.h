@@ -25,6 +25,9 @@ public:
     // pixels. Callers that need their image afterwards pass a copy. An image
     // the search cannot take gives no contours.
     Contours getAllContours(cv::Mat img, int mode, int method) const;
+    // The same search with the hierarchy of the found contours (next,
+    // previous, first child, parent; -1 for none), one entry per contour.
+    Contours getAllContours(cv::Mat img, int mode, int method, std::vector<cv::Vec4i>& hierarchy) const;
 
     // The contour with the largest bounding-box area, the first of equals.
     Contour getLargestContour(const Contours& contours) const;

@@ -6,6 +6,9 @@
 
 #include <QString>
 
+#include <cstddef>
+
+class ImgOpenCV;
 class iUnit;
 class iUnitController;
 
@@ -39,6 +42,18 @@ protected:
     T* getOptionalPortData(const QString& key)
     {
         return key.isEmpty() ? nullptr : getPortData<T>(key, true);
+    }
+
+    // The reads of a step over images: each key read in order as a required
+    // image into the slot of the same place, the later keys also after a
+    // failure. True when the status is still clear after all of them.
+    template <std::size_t N>
+    bool readImages(const QString (&keys)[N], ImgOpenCV* (&images)[N])
+    {
+        for (std::size_t i = 0; i < N; ++i) {
+            images[i] = getPortData<ImgOpenCV>(keys[i], true);
+        }
+        return statusIsClear();
     }
 
     // A key argument that a constructor replaces by its default when empty.

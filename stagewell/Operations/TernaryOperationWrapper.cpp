@@ -20,12 +20,10 @@ void TernaryOperationWrapper::wrapperBody()
     if (refuseMissing(operation, missingOperationArithemtic)) {
         return;
     }
-    ImgOpenCV* input1 = getPortData<ImgOpenCV>(in1, true);
-    ImgOpenCV* input2 = getPortData<ImgOpenCV>(in2, true);
-    ImgOpenCV* input3 = getPortData<ImgOpenCV>(in3, true);
-    if (!statusIsClear()) {
+    ImgOpenCV* inputs[3];
+    if (!readImages({in1, in2, in3}, inputs)) {
         return;
     }
-    ImgOpenCV* result = operation->calculate(input1, input2, input3);
+    ImgOpenCV* result = operation->calculate(inputs[0], inputs[1], inputs[2]);
     storeUnlessUnitFailed(operation, out, result);
 }

@@ -1,6 +1,8 @@
 #include "lumivex/ColorModels/BGR2HLSColorModel.h"
 #include "lumivex/ColorModels/BGR2HSVColorModel.h"
 #include "lumivex/ColorModels/BGR2XYZColorModel.h"
+#include "lumivex/ColorModels/BGR2XYZManualCV8UColorModel.h"
+#include "lumivex/ColorModels/BGR2XYZManualColorModel.h"
 #include "lumivex/ColorModels/BGR2YCrCbColorModel.h"
 #include "lumivex/ColorModels/GrayscaleColorModel.h"
 #include "lumivex/ColorModels/HLS2BGRColorModel.h"
@@ -8,6 +10,7 @@
 #include "lumivex/ColorModels/HSVColorModel.h"
 #include "lumivex/Data/ImgOpenCV.h"
 #include "samples/CounterSnapshot.h"
+#include "support/NamedByTitle.h"
 #include "support/PixelCompare.h"
 #include "support/RandomImage.h"
 
@@ -212,4 +215,190 @@ TEST(ColorModel, SixteenBitXYZStaysSixteenBit)
     BGR2XYZColorModel model;
     EXPECT_EQ(model.calculate(&image)->getData()->type(), CV_16UC3);
     EXPECT_EQ(model.getStatus(), 0);
+}
+
+namespace
+{
+cv::Mat onePixel(int type, cv::Scalar value)
+{
+    return cv::Mat(1, 1, type, value);
+}
+
+const QString manualPrefix = "23BGR2XYZManualColorModel: ";
+}
+
+struct ShareCase
+{
+    const char* title;
+    cv::Mat input;
+    cv::Vec3d shares; // red, green, blue
+
+    friend void PrintTo(const ShareCase& c, std::ostream* os) { *os << c.title; }
+};
+
+class ManualShares : public testing::TestWithParam<ShareCase>
+{
+};
+
+TEST_P(ManualShares, HoldRedGreenAndBlueShares)
+{
+    BGR2XYZManualColorModel model;
+    ImgOpenCV image(GetParam().input);
+    const cv::Mat& result = *model.calculate(&image)->getData();
+    ASSERT_EQ(result.type(), CV_64FC3);
+    const cv::Vec3d shares = result.at<cv::Vec3d>(0, 0);
+    for (int channel = 0; channel < 3; ++channel) {
+        EXPECT_NEAR(shares[channel], GetParam().shares[channel], 1e-12) << "channel " << channel;
+    }
+    EXPECT_EQ(model.getStatus(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BGR2XYZManualColorModel, ManualShares,
+    testing::Values(ShareCase{"Black", onePixel(CV_8UC3, {0, 0, 0}), {0, 0, 0}},
+                    ShareCase{"PureRed", onePixel(CV_8UC3, {0, 0, 255}), {1, 0, 0}},
+                    ShareCase{"Grey", onePixel(CV_8UC3, {90, 90, 90}), {1.0 / 3, 1.0 / 3, 1.0 / 3}},
+                    ShareCase{"Mixed", onePixel(CV_8UC3, {10, 20, 70}), {0.7, 0.2, 0.1}},
+                    ShareCase{"SixteenBitSaturates", onePixel(CV_16UC3, {0, 0, 1000}), {1, 0, 0}},
+                    // 0.4 rounds to 0, 0.6 and 1 to 1.
+                    ShareCase{"FloatRounds", onePixel(CV_32FC3, {0.4, 0.6, 1.0}), {0.5, 0.5, 0}}),
+    NamedByTitle());
+
+TEST(BGR2XYZManualColorModel, SharesOfEveryPixelAddUpToOne)
+{
+    const cv::Mat input = randomImage(CV_8UC3, 40, 50);
+    ImgOpenCV image(input);
+    BGR2XYZManualColorModel model;
+    ImgOpenCV* result = model.calculate(&image);
+    const cv::Mat& shares = *result->getData();
+    ASSERT_EQ(shares.size(), input.size());
+    for (int r = 0; r < input.rows; ++r) {
+        for (int c = 0; c < input.cols; ++c) {
+            const cv::Vec3b bgr = input.at<cv::Vec3b>(r, c);
+            const double sum = bgr[0] + bgr[1] + bgr[2];
+            const cv::Vec3d s = shares.at<cv::Vec3d>(r, c);
+            if (sum == 0) {
+                EXPECT_EQ(s, cv::Vec3d(0, 0, 0));
+                continue;
+            }
+            EXPECT_DOUBLE_EQ(s[0], bgr[2] / sum);
+            EXPECT_DOUBLE_EQ(s[1], bgr[1] / sum);
+            EXPECT_DOUBLE_EQ(s[2], bgr[0] / sum);
+        }
+    }
+    EXPECT_TRUE(PixelCompare::samePixels(*image.getData(), input));
+    EXPECT_EQ(result->getName(), "");
+}
+
+struct ManualModel
+{
+    const char* title;
+    std::function<iColorModel*()> make;
+    const char* className;
+    int resultType;
+
+    friend void PrintTo(const ManualModel& m, std::ostream* os) { *os << m.title; }
+};
+
+const ManualModel manualModels[] = {
+    {"Doubles", [] { return new BGR2XYZManualColorModel; }, "BGR2XYZManualColorModel", CV_64FC3},
+    {"Bytes", [] { return new BGR2XYZManualCV8UColorModel; }, "BGR2XYZManualCV8UColorModel", CV_8UC3},
+};
+
+class ManualModels : public testing::TestWithParam<ManualModel>
+{
+protected:
+    std::unique_ptr<iColorModel> model{GetParam().make()};
+    Unit* unit() { return model->getUnit(); }
+};
+
+TEST_P(ManualModels, RefuseWhatIsNotAThreeChannelImageAndKeepTheOutput)
+{
+    struct Row
+    {
+        bool null;
+        cv::Mat pixels;
+        const char* detail;
+    };
+    for (const Row& row :
+         {Row{true, cv::Mat(), "input is NULL"}, Row{false, cv::Mat(), "input has zero cols"},
+          Row{false, randomImage(CV_8UC4), "input has wrong number of image channels(input has 4 channels instedOf 3 "
+                                           "channels)"},
+          Row{false, randomImage(CV_8UC1), "input has wrong number of image channels(input has 1 channels instedOf 3 "
+                                           "channels)"}}) {
+        unit()->reset();
+        ImgOpenCV image(row.pixels);
+        ImgOpenCV* result = model->calculate(row.null ? nullptr : &image);
+        EXPECT_EQ(unit()->getStatus(), 1);
+        EXPECT_EQ(unit()->getStatusMessage(), manualPrefix + row.detail);
+        EXPECT_TRUE(result->getData()->empty());
+    }
+
+    unit()->reset();
+    ImgOpenCV good(randomImage(CV_8UC3));
+    ImgOpenCV* output = model->calculate(&good);
+    ASSERT_EQ(output->getData()->type(), GetParam().resultType);
+    const cv::Mat before = output->getData()->clone();
+    ImgOpenCV colourful(randomImage(CV_8UC4));
+    EXPECT_EQ(model->calculate(&colourful), output);
+    // Once failed, even a good image leaves the output as it was.
+    ImgOpenCV other(randomImage(CV_8UC3, 5, 5));
+    EXPECT_EQ(model->calculate(&other), output);
+    EXPECT_TRUE(PixelCompare::samePixels(*output->getData(), before));
+    unit()->reset();
+    EXPECT_EQ(model->calculate(&other)->getData()->rows, 5);
+}
+
+TEST_P(ManualModels, AreCountedUnderTheirOwnClassAndFreeTheirOutput)
+{
+    CounterSnapshot counts;
+    iColorModel* counted = GetParam().make();
+    EXPECT_EQ(counts.changes().value(GetParam().className), 1);
+    EXPECT_EQ(counts.changes().value("ImgOpenCV"), 1);
+    counted->getUnit()->setStatusMessage(0, "");
+    EXPECT_EQ(counted->getUnit()->getStatusMessage(), manualPrefix);
+    ImgOpenCV image(randomImage(CV_8UC3));
+    EXPECT_EQ(counted->convertColor(&image), counted->calculate(&image));
+    delete counted;
+    EXPECT_TRUE(counts.unchanged()) << counts.describeChanges();
+}
+
+INSTANTIATE_TEST_SUITE_P(ColorModels, ManualModels, testing::ValuesIn(manualModels),
+                         NamedByTitle());
+
+TEST(BGR2XYZManualCV8UColorModel, StretchesTheSharesOfTheWholeImageOntoBytes)
+{
+    BGR2XYZManualCV8UColorModel model;
+    cv::Mat redAndBlue(1, 2, CV_8UC3);
+    redAndBlue.at<cv::Vec3b>(0, 0) = cv::Vec3b(0, 0, 255);
+    redAndBlue.at<cv::Vec3b>(0, 1) = cv::Vec3b(255, 0, 0);
+    ImgOpenCV image(redAndBlue);
+    const cv::Mat& stretched = *model.calculate(&image)->getData();
+    ASSERT_EQ(stretched.type(), CV_8UC3);
+    EXPECT_EQ(stretched.at<cv::Vec3b>(0, 0), cv::Vec3b(255, 0, 0));
+    EXPECT_EQ(stretched.at<cv::Vec3b>(0, 1), cv::Vec3b(0, 0, 255));
+
+    // Every share 1/3, or no shares at all: nothing to stretch, all 0.
+    for (int level : {0, 170}) {
+        ImgOpenCV flat(cv::Mat(4, 6, CV_8UC3, cv::Scalar::all(level)));
+        const cv::Mat& result = *model.calculate(&flat)->getData();
+        EXPECT_EQ(result.type(), CV_8UC3);
+        EXPECT_EQ(cv::countNonZero(result.reshape(1)), 0) << level;
+    }
+
+    // Against the shares of the base, stretched by hand.
+    const cv::Mat input = randomImage(CV_8UC3, 20, 30);
+    ImgOpenCV random(input);
+    BGR2XYZManualColorModel base;
+    const cv::Mat shares = base.calculate(&random)->getData()->clone();
+    double low = 0;
+    double high = 0;
+    cv::minMaxLoc(shares.reshape(1), &low, &high);
+    const cv::Mat& bytes = *model.calculate(&random)->getData();
+    for (int r = 0; r < input.rows; ++r) {
+        for (int c = 0; c < input.cols * 3; ++c) {
+            const double expected = (shares.ptr<double>(r)[c] - low) * 255 / (high - low);
+            EXPECT_NEAR(bytes.ptr<uchar>(r)[c], expected, 0.5 + 1e-9);
+        }
+    }
 }

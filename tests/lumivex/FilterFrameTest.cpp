@@ -14,12 +14,17 @@ class FrameProbe : public InPlaceFilter
     INSTANCE_COUNTED
 
 public:
-    explicit FrameProbe(bool rejectParameter = false) : InPlaceFilter(UNIT_CONSTRUCT_STRING)
+    explicit FrameProbe(bool rejectParameter = false, WriteBack mode = WriteBack::NewBuffer)
+        : InPlaceFilter(UNIT_CONSTRUCT_STRING), mode(mode)
     {
         if (rejectParameter) {
             setStatusMessage(1, "Error from FrameProbe::FrameProbe(bool): parameter rejected");
         }
     }
+
+    using InPlaceFilter::WriteBack;
+    // Makes the result 16-bit, which the image's own buffer cannot hold.
+    bool widens = false;
 
 protected:
     cv::Mat filter(ImgOpenCV* input) override
@@ -27,8 +32,15 @@ protected:
         CV_Assert(input->getDataConst()->depth() != CV_64F);
         cv::Mat result;
         cv::bitwise_not(*input->getDataConst(), result);
+        if (widens) {
+            result.convertTo(result, CV_16U);
+        }
         return result;
     }
+    WriteBack writeBack() const override { return mode; }
+
+private:
+    WriteBack mode;
 };
 
 namespace
@@ -61,6 +73,70 @@ TEST(FilterFrame, WritesTheResultIntoTheSameImageObject)
     // A header taken before the call keeps the old pixels.
     EXPECT_NE(before.data, image.getData()->data);
     EXPECT_TRUE(PixelCompare::samePixels(before, ramp()));
+}
+
+TEST(FilterFrame, WritesIntoTheImagesOwnBufferWhenTheFilterAsks)
+{
+    ImgOpenCV image(ramp());
+    const cv::Mat before = *image.getData();
+    FrameProbe filter(false, FrameProbe::WriteBack::OwnBuffer);
+    filter.calculate(&image);
+
+    EXPECT_EQ(filter.getStatus(), 0);
+    EXPECT_EQ(image.getData()->data, before.data);
+    cv::Mat expected;
+    cv::bitwise_not(ramp(), expected);
+    EXPECT_TRUE(PixelCompare::samePixels(*image.getData(), expected));
+    EXPECT_TRUE(PixelCompare::samePixels(before, expected));
+
+    // Also a header onto part of a larger picture writes into that picture.
+    cv::Mat picture(6, 8, CV_8UC1, cv::Scalar(7));
+    ImgOpenCV window(picture);
+    *window.getData() = picture(cv::Rect(2, 1, 4, 3));
+    filter.calculate(&window);
+    EXPECT_EQ(picture.at<uchar>(1, 2), 248);
+    EXPECT_EQ(picture.at<uchar>(0, 0), 7);
+}
+
+TEST(FilterFrame, AResultOfAnotherTypeGetsANewBufferAlsoInOwnBufferMode)
+{
+    ImgOpenCV image(ramp());
+    const cv::Mat before = *image.getData();
+    FrameProbe filter(false, FrameProbe::WriteBack::OwnBuffer);
+    filter.widens = true;
+    filter.calculate(&image);
+
+    EXPECT_EQ(image.getData()->type(), CV_16UC1);
+    EXPECT_NE(image.getData()->data, before.data);
+    EXPECT_TRUE(PixelCompare::samePixels(before, ramp()));
+}
+
+TEST(FilterFrame, OwnBufferThenNewShowsTheResultToOldHeadersAndDetachesThem)
+{
+    ImgOpenCV image(ramp());
+    cv::Mat before = *image.getData();
+    FrameProbe filter(false, FrameProbe::WriteBack::OwnBufferThenNew);
+    filter.calculate(&image);
+
+    cv::Mat expected;
+    cv::bitwise_not(ramp(), expected);
+    EXPECT_TRUE(PixelCompare::samePixels(before, expected));
+    EXPECT_TRUE(PixelCompare::samePixels(*image.getData(), expected));
+    EXPECT_NE(image.getData()->data, before.data);
+    before.setTo(0);
+    EXPECT_TRUE(PixelCompare::samePixels(*image.getData(), expected));
+}
+
+TEST(FilterFrame, ARefusedInputLeavesTheOwnBufferWhole)
+{
+    cv::Mat doubles(2, 2, CV_64FC1, cv::Scalar(0.5));
+    ImgOpenCV image(doubles);
+    const cv::Mat before = *image.getData();
+    FrameProbe filter(false, FrameProbe::WriteBack::OwnBuffer);
+    filter.calculate(&image);
+    EXPECT_EQ(filter.getStatus(), 1);
+    EXPECT_EQ(image.getData()->data, before.data);
+    EXPECT_TRUE(PixelCompare::samePixels(before, doubles));
 }
 
 TEST(FilterFrame, NullAndEmptyImagesFailWithTheValidatorsText)

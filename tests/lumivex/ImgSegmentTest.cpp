@@ -1,15 +1,16 @@
 #include "lumivex/Data/ImgOpenCVContainer.h"
 #include "lumivex/Data/ImgSegment.h"
 #include "samples/CounterSnapshot.h"
+#include "support/LogCheck.h"
 #include "support/PixelCompare.h"
+#include "support/RandomImage.h"
 #include "support/RecordingLogSink.h"
 
 #include <gtest/gtest.h>
 
-#include <QFileInfo>
-
 #include <opencv2/core.hpp>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -25,9 +26,7 @@ namespace
 // Values that differ from pixel to pixel and from channel to channel.
 cv::Mat numbered(int rows, int cols, int type)
 {
-    cv::Mat m(rows, cols, type);
-    cv::randu(m, cv::Scalar::all(1), cv::Scalar::all(200));
-    return m;
+    return RandomImage::uniform(rows, cols, type, 109, 1, 200);
 }
 
 cv::Mat maskOf(int rows, int cols, int value, int type = CV_8UC1)
@@ -178,13 +177,8 @@ TEST_P(SegmentRefusal, LogsOneFailureAndReturnsNull)
     EXPECT_EQ(segment.selectDataFromSource(source), nullptr);
     EXPECT_TRUE(counts.unchanged()) << counts.describeChanges();
     ASSERT_EQ(log.records().size(), 1);
-    const LogRecord& record = log.records().first();
-    EXPECT_EQ(record.level, LogLevel::Failure);
-    EXPECT_EQ(record.file, QFileInfo("Data\\ImgSegment").absoluteFilePath());
-    EXPECT_EQ(record.className, "13MarkedSegment");
-    EXPECT_EQ(record.function, "selectDataFromSource");
-    EXPECT_EQ(record.line, c.line);
-    EXPECT_EQ(record.text, c.text);
+    LogCheck::expectRecord(log.records().first(), LogLevel::Failure, "Data\\ImgSegment", "13MarkedSegment",
+                           "selectDataFromSource", c.line, c.text);
     EXPECT_TRUE(PixelCompare::samePixels(*segment.getDataConst(), c.mask));
     EXPECT_TRUE(PixelCompare::samePixels(*source.getDataConst(), c.source));
 }

@@ -5,6 +5,7 @@
 #include "lumivex/Filters/NormalizedBlock.h"
 #include "samples/CounterSnapshot.h"
 #include "support/InPlace.h"
+#include "support/NaiveFilter.h"
 #include "support/PixelCompare.h"
 #include "support/RandomImage.h"
 
@@ -24,50 +25,9 @@ using PixelCompare::samePixels;
 
 namespace
 {
-// Reflection about the edge pixel, which is not repeated (OpenCV's default
-// border).
-int reflect101(int i, int n)
-{
-    if (n == 1) {
-        return 0;
-    }
-    while (i < 0 || i >= n) {
-        i = i < 0 ? -i : 2 * n - 2 - i;
-    }
-    return i;
-}
-
 int replicate(int i, int n)
 {
     return std::min(std::max(i, 0), n - 1);
-}
-
-// A separable filter with the border above, computed in doubles.
-cv::Mat naiveSeparable(const cv::Mat& src, const std::vector<double>& kx, const std::vector<double>& ky, int ax,
-                       int ay)
-{
-    cv::Mat source;
-    src.convertTo(source, CV_64FC(src.channels()));
-    cv::Mat result(src.size(), source.type());
-    const int channels = src.channels();
-    for (int r = 0; r < src.rows; ++r) {
-        for (int c = 0; c < src.cols; ++c) {
-            for (int ch = 0; ch < channels; ++ch) {
-                double sum = 0;
-                for (int i = 0; i < static_cast<int>(ky.size()); ++i) {
-                    const int rr = reflect101(r - ay + i, src.rows);
-                    for (int j = 0; j < static_cast<int>(kx.size()); ++j) {
-                        const int cc = reflect101(c - ax + j, src.cols);
-                        sum += ky[i] * kx[j] * source.ptr<double>(rr)[cc * channels + ch];
-                    }
-                }
-                result.ptr<double>(r)[c * channels + ch] = sum;
-            }
-        }
-    }
-    cv::Mat out;
-    result.convertTo(out, src.type());
-    return out;
 }
 
 // The Gaussian kernel of one side: OpenCV keeps fixed kernels for the sides
@@ -100,14 +60,6 @@ std::vector<double> gaussianKernel(int side, double sigma)
         k /= sum;
     }
     return kernel;
-}
-
-cv::Mat naiveBox(const cv::Mat& src, cv::Size size, cv::Point anchor)
-{
-    const int ax = anchor.x < 0 ? size.width / 2 : anchor.x;
-    const int ay = anchor.y < 0 ? size.height / 2 : anchor.y;
-    return naiveSeparable(src, std::vector<double>(size.width, 1.0 / size.width),
-                          std::vector<double>(size.height, 1.0 / size.height), ax, ay);
 }
 
 cv::Mat naiveMedian(const cv::Mat& src, int side)
@@ -195,7 +147,7 @@ TEST(GaussianBlur, MatchesTheSampledBellCurveOnRandomImages)
         const cv::Mat input = RandomImage::ofRandomSize(rng, type, 30);
         GaussianBlur blur(size, sigmaX, sigmaY);
         const cv::Mat result = filtered(blur, input);
-        const cv::Mat expected = naiveSeparable(input, gaussianKernel(size.width, sigmaX),
+        const cv::Mat expected = NaiveFilter::separable(input, gaussianKernel(size.width, sigmaX),
                                                 gaussianKernel(size.height, sigmaY), size.width / 2, size.height / 2);
         ASSERT_EQ(result.type(), type);
         // OpenCV rounds its kernels and 8-bit sums to fixed point: a level or
@@ -240,7 +192,7 @@ TEST_P(BoxFilters, MatchTheWindowMeanOnRandomImages)
         const cv::Mat input = RandomImage::ofRandomSize(rng, type, 30);
         std::unique_ptr<iUnaryOperation> filter(GetParam().make(size, anchor));
         const cv::Mat result = filtered(*filter, input);
-        ASSERT_LE(largestDifference(result, naiveBox(input, size, anchor)), type == CV_32FC1 ? 1e-3 : 1.0)
+        ASSERT_LE(largestDifference(result, NaiveFilter::box(input, size, anchor)), type == CV_32FC1 ? 1e-3 : 1.0)
             << size << " anchor " << anchor;
     }
 }
@@ -274,7 +226,7 @@ TEST(Blur, RefusesMoreThanOneChannelAndLeavesTheImage)
     EXPECT_TRUE(samePixels(*image.getData(), colour));
 
     NormalizedBlock block(cv::Size(3, 3), cv::Point(-1, -1));
-    EXPECT_TRUE(samePixels(filtered(block, colour), naiveBox(colour, cv::Size(3, 3), cv::Point(-1, -1))));
+    EXPECT_TRUE(samePixels(filtered(block, colour), NaiveFilter::box(colour, cv::Size(3, 3), cv::Point(-1, -1))));
 }
 
 TEST(Smoothing, MissingImagesFailWithTheirUnitsName)
@@ -325,7 +277,7 @@ TEST(NormalizedBlock, FiltersWhateverItsStatus)
     const cv::Mat ramp = (cv::Mat_<uchar>(3, 3) << 0, 50, 100, 150, 200, 250, 10, 20, 30);
     ImgOpenCV image(ramp);
     block.calculate(&image);
-    EXPECT_LE(largestDifference(*image.getData(), naiveBox(ramp, cv::Size(3, 3), cv::Point(-1, -1))), 1.0);
+    EXPECT_LE(largestDifference(*image.getData(), NaiveFilter::box(ramp, cv::Size(3, 3), cv::Point(-1, -1))), 1.0);
     block.calculate(nullptr);
     EXPECT_EQ(block.getStatusMessage(), "15NormalizedBlock: earlier failure");
 }

@@ -1,6 +1,14 @@
 #include "samples/CounterSnapshot.h"
 #include "stagewell/Base/Result.h"
 #include "stagewell/Models/CompositeWrapper.h"
+#include "stagewell/Models/CopyWrapper.h"
+#include "stagewell/Models/FlowControl/ConditionPassOnce.h"
+#include "stagewell/Models/FlowControl/WaitForConditionWrapper.h"
+#include "stagewell/Models/FlowControl/WaitForKeyWrapper.h"
+#include "stagewell/Models/FlowControl/WaitForTimeWrapper.h"
+#include "stagewell/Models/FuncWrapper.h"
+#include "stagewell/Models/NopWrapper.h"
+#include "support/NamedByTitle.h"
 #include "support/RecordedStep.h"
 #include "support/RecordingLogSink.h"
 #include "support/ScriptedFlowStep.h"
@@ -9,6 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+
+#include <functional>
+#include <memory>
 
 namespace
 {
@@ -175,3 +186,53 @@ TEST(CompositeWrapper, NonOwningSequenceDeletesNothing)
     }
     EXPECT_EQ(child.getID(), "ScriptedStep");
 }
+
+namespace
+{
+struct FlowCase
+{
+    const char* title;
+    std::function<iWrapper*()> make;
+    bool endsTheList;
+
+    friend void PrintTo(const FlowCase& c, std::ostream* os) { *os << c.title; }
+};
+
+class StepUnderAPendingFlag : public testing::TestWithParam<FlowCase>
+{
+};
+}
+
+// The function and wait steps are flow-control steps; the no-op and copy
+// steps are not.
+TEST_P(StepUnderAPendingFlag, EndsTheListOnlyWhenItIsAFlowControlStep)
+{
+    const RecordingLogSink quiet;
+    const std::unique_ptr<iWrapper> step(GetParam().make());
+    ScriptedStep after;
+    CompositeWrapper sequence(false);
+    sequence.appendStep(step.get())->appendStep(&after);
+    Result result;
+    result.setFlowFlag(FlowBreak);
+    WrapperBase::runStep(&sequence, &result);
+    EXPECT_EQ(after.runs(), GetParam().endsTheList ? 0 : 1);
+    EXPECT_EQ(result.getFlowFlag(), FlowBreak);
+    EXPECT_EQ(result.getStatusFlag(), ResultStatusOk);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, StepUnderAPendingFlag,
+    testing::Values(FlowCase{"Func", [] { return new FuncWrapper([](Result*) {}); }, true},
+                    FlowCase{"WaitForCondition", [] { return new WaitForConditionWrapper(new ConditionPassOnce); },
+                             true},
+                    FlowCase{"WaitForTime", [] { return new WaitForTimeWrapper(-1); }, true},
+                    FlowCase{"WaitForKey",
+                             [] {
+                                 auto* step = new WaitForKeyWrapper(113, 0);
+                                 step->setKeySource([](int) { return 113; });
+                                 return step;
+                             },
+                             true},
+                    FlowCase{"Nop", [] { return new NopWrapper; }, false},
+                    FlowCase{"Copy", [] { return new CopyWrapper("a", "b"); }, false}),
+    NamedByTitle());

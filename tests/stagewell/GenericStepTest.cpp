@@ -2,8 +2,12 @@
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Drawing/iDrawModel.h"
 #include "lumivex/Interfaces/iBinaryOperation.h"
+#include "lumivex/Interfaces/iBinaryProcedure.h"
+#include "lumivex/Interfaces/iQuaternaryOperation.h"
 #include "lumivex/Interfaces/iTernaryOperation.h"
+#include "lumivex/Interfaces/iTernaryProcedure.h"
 #include "lumivex/Interfaces/iUnaryOperation.h"
+#include "lumivex/Interfaces/iUnaryProcedure.h"
 #include "lumivex/Memory/ImageChangeHandler.h"
 #include "lumivex/Memory/ImageCopyHandler.h"
 #include "lumivex/Operations/BitwiseNot.h"
@@ -12,10 +16,14 @@
 #include "stagewell/Base/Result.h"
 #include "stagewell/Operations/BinaryOperationWrapper.h"
 #include "stagewell/Operations/BinaryOperationWrapperG.h"
+#include "stagewell/Operations/BinaryProcedureWrapper.h"
 #include "stagewell/Operations/Operation1In3OutWrapper.h"
+#include "stagewell/Operations/QuaternaryOperationWrapper.h"
 #include "stagewell/Operations/TernaryOperationWrapper.h"
+#include "stagewell/Operations/TernaryProcedureWrapper.h"
 #include "stagewell/Operations/UnaryOperationWrapper.h"
 #include "stagewell/Operations/UnaryOperationWrapperG.h"
+#include "stagewell/Operations/UnaryProcedureWrapper.h"
 #include "support/NamedByTitle.h"
 #include "support/RecordingLogSink.h"
 #include "support/StepContract.h"
@@ -54,68 +62,49 @@ private:
     int endStatus;
 };
 
+// An operation of any number of inputs and one result, over any interface
+// of that shape.
+template <class Interface, class TO, class... TI>
+class ScriptedOperation : public ScriptedUnit, public Interface
+{
+    INSTANCE_COUNTED
+
+public:
+    ScriptedOperation(int endStatus, TO* result) : ScriptedUnit(endStatus), result(result) {}
+    Unit* getUnit() override { return this; }
+    TO* calculate(TI*...) override
+    {
+        finishCall();
+        return result;
+    }
+
+private:
+    TO* result;
+};
+
+// An operation without result: in-place operations and procedures.
+template <class Interface, class... TI>
+class ScriptedProcedure : public ScriptedUnit, public Interface
+{
+    INSTANCE_COUNTED
+
+public:
+    explicit ScriptedProcedure(int endStatus) : ScriptedUnit(endStatus) {}
+    Unit* getUnit() override { return this; }
+    void calculate(TI*...) override { finishCall(); }
+};
+
 template <class TI, class TO>
-class ScriptedUnaryG : public ScriptedUnit, public iUnaryOperationG<TI, TO>
-{
-    INSTANCE_COUNTED
-
-public:
-    ScriptedUnaryG(int endStatus, TO* result) : ScriptedUnit(endStatus), result(result) {}
-    Unit* getUnit() override { return this; }
-    TO* calculate(TI*) override
-    {
-        finishCall();
-        return result;
-    }
-
-private:
-    TO* result;
-};
-
+using ScriptedUnaryG = ScriptedOperation<iUnaryOperationG<TI, TO>, TO, TI>;
 template <class Interface, class TI1, class TI2, class TO>
-class ScriptedBinary : public ScriptedUnit, public Interface
-{
-    INSTANCE_COUNTED
-
-public:
-    ScriptedBinary(int endStatus, TO* result) : ScriptedUnit(endStatus), result(result) {}
-    Unit* getUnit() override { return this; }
-    TO* calculate(TI1*, TI2*) override
-    {
-        finishCall();
-        return result;
-    }
-
-private:
-    TO* result;
-};
-
-class ScriptedTernary : public ScriptedUnit, public iTernaryOperation
-{
-    INSTANCE_COUNTED
-
-public:
-    ScriptedTernary(int endStatus, ImgOpenCV* result) : ScriptedUnit(endStatus), result(result) {}
-    Unit* getUnit() override { return this; }
-    ImgOpenCV* calculate(ImgOpenCV*, ImgOpenCV*, ImgOpenCV*) override
-    {
-        finishCall();
-        return result;
-    }
-
-private:
-    ImgOpenCV* result;
-};
-
-class ScriptedInPlace : public ScriptedUnit, public iUnaryOperation
-{
-    INSTANCE_COUNTED
-
-public:
-    explicit ScriptedInPlace(int endStatus) : ScriptedUnit(endStatus) {}
-    Unit* getUnit() override { return this; }
-    void calculate(ImgOpenCV*) override { finishCall(); }
-};
+using ScriptedBinary = ScriptedOperation<Interface, TO, TI1, TI2>;
+using ScriptedTernary = ScriptedOperation<iTernaryOperation, ImgOpenCV, ImgOpenCV, ImgOpenCV, ImgOpenCV>;
+using ScriptedQuaternary =
+    ScriptedOperation<iQuaternaryOperation, ImgOpenCV, ImgOpenCV, ImgOpenCV, ImgOpenCV, ImgOpenCV>;
+using ScriptedInPlace = ScriptedProcedure<iUnaryOperation, ImgOpenCV>;
+using ScriptedUnaryProcedure = ScriptedProcedure<iUnaryProcedure, ImgOpenCV>;
+using ScriptedBinaryProcedure = ScriptedProcedure<iBinaryProcedure, ImgOpenCV, ImgOpenCV>;
+using ScriptedTernaryProcedure = ScriptedProcedure<iTernaryProcedure, ImgOpenCV, ImgOpenCV, ImgOpenCV>;
 
 // Fills the first and third out-parameter and leaves the second unset.
 class ScriptedSplit : public ScriptedUnit, public iOperation1In3Out<ImgOpenCV, ImgOpenCV, ImgOpenCV, ImgOpenCV>
@@ -304,15 +293,42 @@ const StepKind stepKinds[] = {
          return Built{new TernaryOperationWrapper(unit, "in1", "in2", "in3", "out"), unit, {&thirdResult}};
      },
      "23TernaryOperationWrapper"},
+    {"UnaryProcedure",
+     {"in"},
+     {},
+     [](int status, ImgOpenCV*) {
+         auto* unit = new ScriptedUnaryProcedure(status);
+         return Built{new UnaryProcedureWrapper(unit, "in"), unit, {}};
+     },
+     "21UnaryProcedureWrapper"},
+    {"BinaryProcedure",
+     {"in1", "in2"},
+     {},
+     [](int status, ImgOpenCV*) {
+         auto* unit = new ScriptedBinaryProcedure(status);
+         return Built{new BinaryProcedureWrapper(unit, "in1", "in2"), unit, {}};
+     },
+     "22BinaryProcedureWrapper"},
+    {"TernaryProcedure",
+     {"in1", "in2", "in3"},
+     {},
+     [](int status, ImgOpenCV*) {
+         auto* unit = new ScriptedTernaryProcedure(status);
+         return Built{new TernaryProcedureWrapper(unit, "in1", "in2", "in3"), unit, {}};
+     },
+     "23TernaryProcedureWrapper"},
+    {"QuaternaryOperation",
+     {"in1", "in2", "in3", "in4"},
+     {"out"},
+     [](int status, ImgOpenCV*) {
+         auto* unit = new ScriptedQuaternary(status, &secondResult);
+         return Built{new QuaternaryOperationWrapper(unit, "in1", "in2", "in3", "in4", "out"), unit, {&secondResult}};
+     },
+     "26QuaternaryOperationWrapper"},
 };
 
-std::string kindName(const testing::TestParamInfo<StepKind>& info)
-{
-    return info.param.title;
-}
-
-INSTANTIATE_TEST_SUITE_P(Steps, GenericStepBody, testing::ValuesIn(stepKinds), kindName);
-INSTANTIATE_TEST_SUITE_P(Steps, FailingGenericStepBody, testing::ValuesIn(stepKinds), kindName);
+INSTANTIATE_TEST_SUITE_P(Steps, GenericStepBody, testing::ValuesIn(stepKinds), NamedByTitle());
+INSTANTIATE_TEST_SUITE_P(Steps, FailingGenericStepBody, testing::ValuesIn(stepKinds), NamedByTitle());
 
 struct MissingCase
 {
@@ -367,7 +383,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "operation can not be null."},
         MissingCase{"TernaryImageStep", [] { return new TernaryOperationWrapper(nullptr, "", "", "", ""); },
                     "Error from 23TernaryOperationWrapper - Additional error info: Null pointer argument. Arithemtic "
-                    "operation can not be null."}),
+                    "operation can not be null."},
+        MissingCase{"UnaryProcedure", [] { return new UnaryProcedureWrapper(nullptr, ""); },
+                    "Error from 21UnaryProcedureWrapper - Additional error info: Null pointer argument. Arithemtic "
+                    "operation can not be null."},
+        MissingCase{"BinaryProcedure", [] { return new BinaryProcedureWrapper(nullptr, "", ""); },
+                    "Error from 22BinaryProcedureWrapper - Additional error info: Null pointer argument. Arithemtic "
+                    "operation can not be null."},
+        MissingCase{"TernaryProcedure", [] { return new TernaryProcedureWrapper(nullptr, "", "", ""); },
+                    "Error from 23TernaryProcedureWrapper - Additional error info: Null pointer argument. Arithemtic "
+                    "operation can not be null."},
+        MissingCase{"QuaternaryOperation",
+                    [] { return new QuaternaryOperationWrapper(nullptr, "", "", "", "", ""); },
+                    "Error from 26QuaternaryOperationWrapper - Additional error info: QuaternaryOperation pointer can "
+                    "not be null."}),
     NamedByTitle());
 
 struct InstanceCase
@@ -442,7 +471,42 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      "23TernaryOperationWrapper", "TernaryOperationWrapper"}),
     NamedByTitle());
+
+// Publishes one image under each key, for the step contract.
+std::function<void(Result&)> publishing(const QStringList& keys)
+{
+    return [keys](Result& result) {
+        static ImgOpenCV published(cv::Mat(2, 2, CV_8UC1, cv::Scalar(9)));
+        for (const QString& key : keys) {
+            result.setToMap(key, &published);
+        }
+    };
 }
+}
+
+STEP_CONTRACT_TESTS(
+    ProcedureStepContract,
+    StepContract{"UnaryProcedure", "21UnaryProcedureWrapper", "UnaryProcedureWrapper",
+                 ScriptedUnaryProcedure::getClassName(), {"in"}, {},
+                 [] { return new UnaryProcedureWrapper(new ScriptedUnaryProcedure(0), "in"); },
+                 publishing({"in"}), nullptr},
+    StepContract{"BinaryProcedure", "22BinaryProcedureWrapper", "BinaryProcedureWrapper",
+                 ScriptedBinaryProcedure::getClassName(), {"in1", "in2"}, {},
+                 [] { return new BinaryProcedureWrapper(new ScriptedBinaryProcedure(0), "in1", "in2"); },
+                 publishing({"in1", "in2"}), nullptr},
+    StepContract{"TernaryProcedure", "23TernaryProcedureWrapper", "TernaryProcedureWrapper",
+                 ScriptedTernaryProcedure::getClassName(), {"in1", "in2", "in3"}, {},
+                 [] {
+                     return new TernaryProcedureWrapper(new ScriptedTernaryProcedure(0), "in1", "in2", "in3");
+                 },
+                 publishing({"in1", "in2", "in3"}), nullptr},
+    StepContract{"QuaternaryOperation", "26QuaternaryOperationWrapper", "QuaternaryOperationWrapper",
+                 ScriptedQuaternary::getClassName(), {"in1", "in2", "in3", "in4"}, {"out"},
+                 [] {
+                     return new QuaternaryOperationWrapper(new ScriptedQuaternary(0, &firstResult), "in1", "in2",
+                                                           "in3", "in4", "out");
+                 },
+                 publishing({"in1", "in2", "in3", "in4"}), nullptr});
 
 TEST(GenericSteps, AnEmptyInputKeyIsReportedWithAnEmptyKeyName)
 {
@@ -520,4 +584,19 @@ TEST(GenericSteps, WithAChangeHandlerTheInputItselfIsChangedAndStored)
     InvertedThrough run(new ImageChangeHandler);
     EXPECT_EQ(run.result.getFromMap("out"), &run.image);
     EXPECT_EQ(run.image.getDataConst()->at<uchar>(0, 0), 240);
+}
+
+TEST(GenericSteps, ATernaryProcedureWithAnEmptyAndAnAbsentKeyEndsWithTheAbsentKeysMessageUncalled)
+{
+    const RecordingLogSink quiet;
+    ImgOpenCV image(cv::Mat(2, 2, CV_8UC1, cv::Scalar(1)));
+    Result result;
+    result.setToMap("in1", &image);
+    auto* unit = new ScriptedTernaryProcedure(UnitStatusOk);
+    TernaryProcedureWrapper step(unit, "in1", "", "in3");
+    step.setData(&result);
+    step.exec();
+    EXPECT_EQ(result.getStatusMsg(),
+              "I/O Error from 23TernaryProcedureWrapper: in3 is NULL - Additional error info: key missing");
+    EXPECT_EQ(unit->calls, 0);
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 // Per-element reading and writing of a matrix of any depth as double, and
 // the saturation of a double to a depth: what the naive reference
@@ -48,6 +49,17 @@ inline void write(cv::Mat& m, int row, int index, double value)
     case CV_32F: writeAs<float>(m, row, index, value); break;
     default: writeAs<double>(m, row, index, value); break;
     }
+}
+
+// A one-row matrix of a one-channel type holding the values, each already
+// fitting the depth.
+inline cv::Mat rowOf(int type, const std::vector<double>& values)
+{
+    cv::Mat m(1, static_cast<int>(values.size()), type);
+    for (int i = 0; i < m.cols; ++i) {
+        write(m, 0, i, values[i]);
+    }
+    return m;
 }
 
 template <class T>

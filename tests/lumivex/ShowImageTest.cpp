@@ -1,0 +1,172 @@
+#include "lumivex/Data/ImgOpenCV.h"
+#include "lumivex/Operations/ShowImage.h"
+#include "samples/CounterSnapshot.h"
+#include "support/PixelCompare.h"
+#include "support/RandomImage.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QToolBar>
+#include <QWidget>
+
+#include <opencv2/core.hpp>
+#include <opencv2/highgui.hpp>
+
+#include <memory>
+
+// These tests open real windows of OpenCV's Qt back-end on the offscreen
+// platform of the test environment. Each uses window names of its own.
+namespace
+{
+// The window OpenCV shows under the name, or NULL. A destroyed window is
+// hidden at once and deleted later by Qt.
+QWidget* shownWindow(const QString& name)
+{
+    if (qApp == nullptr) {
+        return nullptr;
+    }
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == name && widget->isVisible()) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+// Opened with the unit's flags: no extended tool bar, fixed to the image's size.
+bool isPlain(QWidget* window)
+{
+    return window->findChildren<QToolBar*>().isEmpty() && window->minimumSize() == window->maximumSize();
+}
+
+ImgOpenCV picture()
+{
+    return ImgOpenCV(RandomImage::uniform(24, 32, CV_8UC3, 30));
+}
+
+class ShowImageTest : public testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        try {
+            cv::destroyAllWindows();
+        } catch (const cv::Exception&) {
+            // No window was left.
+        }
+    }
+};
+}
+
+TEST_F(ShowImageTest, OpensItsPlainWindowAtTheFirstShowOnly)
+{
+    ImgOpenCV image = picture();
+    const cv::Mat before = image.getDataConst()->clone();
+    ShowImage show("first show");
+    EXPECT_EQ(shownWindow("first show"), nullptr);
+
+    iShow* asInterface = &show;
+    asInterface->show(&image);
+    EXPECT_EQ(show.getStatus(), 0);
+    QWidget* window = shownWindow("first show");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(isPlain(window));
+
+    show.show(&image);
+    EXPECT_EQ(shownWindow("first show"), window);
+    EXPECT_TRUE(PixelCompare::samePixels(*image.getDataConst(), before));
+}
+
+TEST_F(ShowImageTest, TheNameIsHandedOnAsUtf8)
+{
+    ImgOpenCV image = picture();
+    ShowImage show(QString::fromUtf8("Bild \xC3\xBC"));
+    show.show(&image);
+    EXPECT_NE(shownWindow(QString::fromUtf8("Bild \xC3\xBC")), nullptr);
+}
+
+TEST_F(ShowImageTest, AMissingImageOpensNothingUntilReset)
+{
+    ShowImage show("missing");
+    show.show(nullptr);
+    EXPECT_EQ(show.getStatus(), 1);
+    EXPECT_EQ(show.getStatusMessage(), "9ShowImage: image is NULL");
+
+    ImgOpenCV image = picture();
+    show.show(&image);
+    EXPECT_EQ(shownWindow("missing"), nullptr);
+    show.reset();
+    show.show(&image);
+    EXPECT_NE(shownWindow("missing"), nullptr);
+}
+
+TEST_F(ShowImageTest, TheFirstNameUsedGetsThePlainWindowAndOnlyItsOwnNameIsDestroyed)
+{
+    ImgOpenCV image = picture();
+    auto show = std::make_unique<ShowImage>("own name");
+    show->show("other name", &image);
+    QWidget* other = shownWindow("other name");
+    ASSERT_NE(other, nullptr);
+    EXPECT_TRUE(isPlain(other));
+    EXPECT_EQ(shownWindow("own name"), nullptr);
+
+    // OpenCV opens the unit's own window with its defaults.
+    show->show(&image);
+    QWidget* own = shownWindow("own name");
+    ASSERT_NE(own, nullptr);
+    EXPECT_FALSE(isPlain(own));
+
+    show.reset();
+    EXPECT_EQ(shownWindow("own name"), nullptr);
+    EXPECT_EQ(shownWindow("other name"), other);
+}
+
+TEST_F(ShowImageTest, AUnitThatShowedNothingDestroysNoWindow)
+{
+    ImgOpenCV image = picture();
+    ShowImage keeper("kept");
+    keeper.show(&image);
+    {
+        ShowImage idle("kept");
+        ShowImage refused("kept");
+        refused.show(nullptr);
+    }
+    EXPECT_NE(shownWindow("kept"), nullptr);
+}
+
+// OpenCV throws "NULL guiReceiver" on destroying a window once the last one
+// has gone; that must not leave the destructor.
+TEST_F(ShowImageTest, DestroyingAfterTheHostClosedEveryWindowDoesNotThrow)
+{
+    ImgOpenCV image = picture();
+    auto closedByHost = std::make_unique<ShowImage>("closed by host");
+    auto closedFirst = std::make_unique<ShowImage>("closed first");
+    closedByHost->show(&image);
+    closedFirst->show(&image);
+    closedFirst.reset();
+    cv::destroyWindow("closed by host");
+    ASSERT_THROW(cv::destroyWindow("closed by host"), cv::Exception) << "OpenCV refuses after the last window";
+    EXPECT_NO_THROW(closedByHost.reset());
+}
+
+TEST_F(ShowImageTest, AnImageOpenCVCannotShowSetsStatusOneInsteadOfThrowing)
+{
+    for (int type : {CV_8UC2, CV_32SC1, CV_8UC(5)}) {
+        ImgOpenCV image(cv::Mat::zeros(4, 4, type));
+        ShowImage show("unshowable");
+        EXPECT_NO_THROW(show.show(&image));
+        EXPECT_EQ(show.getStatus(), 1);
+        EXPECT_EQ(show.getStatusMessage(), "9ShowImage: image has wrong type of image data(image has type=" +
+                                               QString::number(type) + " which cv::imshow cannot take)");
+    }
+}
+
+TEST_F(ShowImageTest, IsCounted)
+{
+    CounterSnapshot snapshot;
+    iShow* show = new ShowImage("counted");
+    EXPECT_EQ(snapshot.changes().value("ShowImage"), 1);
+    delete show;
+    EXPECT_TRUE(snapshot.unchanged()) << snapshot.describeChanges();
+}
