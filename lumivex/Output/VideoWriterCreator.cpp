@@ -1,0 +1,25 @@
+#include "lumivex/Output/VideoWriterCreator.h"
+
+#include "lumivex/Output/FileNamePattern.h"
+
+#include <QDateTime>
+
+VideoWriterCreator::VideoWriterCreator(QString directory, QString pattern, int fourcc)
+    : UnitFrame(UNIT_CONSTRUCT_STRING), pathPattern(directory + "/" + pattern), fourcc(fourcc), writer(nullptr)
+{
+}
+
+VideoWriterCreator::~VideoWriterCreator() = default;
+
+VideoWriterOpenCV* VideoWriterCreator::calculate(CaptureInfo* info)
+{
+    if (info == nullptr) {
+        setStatusMessage(UnitStatusError,
+                         "Error from VideoWriterCreator::calculate(CaptureInfo *info): Capture info is NULL.");
+        return nullptr;
+    }
+    const QString path = FileNamePattern::withDateAndTime(pathPattern, QDateTime::currentDateTime());
+    // Closed first: a pattern without placeholders names the same file again.
+    writer.clear();
+    return writer.replace(new VideoWriterOpenCV(path, fourcc, info));
+}
