@@ -1,65 +1,28 @@
 #include "lumivex/Capture/ImageHeader.h"
 
-#include <QBuffer>
+#include "lumivex/Capture/PngDecoder.h"
+
 #include <QImageReader>
+#include <QSize>
 
 #include <csetjmp>
 #include <cstdio>
-#include <cstring>
 
 #include <jpeglib.h>
-#include <png.h>
+#include <jerror.h>
 
 namespace
 {
-// libpng reads from the byte array through this cursor.
-struct PngInput
+// Only the critical chunks before the image data are read (see PngDecoder):
+// compressed text cannot cost anything here.
+bool readPngHeader(QIODevice& input, ImageHeader& header)
 {
-    const QByteArray* bytes;
-    size_t offset;
-};
-
-void pngRead(png_structp png, png_bytep out, size_t length)
-{
-    auto* input = static_cast<PngInput*>(png_get_io_ptr(png));
-    if (length > static_cast<size_t>(input->bytes->size()) - input->offset) {
-        png_error(png, "truncated");
-    }
-    std::memcpy(out, input->bytes->constData() + input->offset, length);
-    input->offset += length;
-}
-
-[[noreturn]] void pngFailed(png_structp png, png_const_charp)
-{
-    png_longjmp(png, 1);
-}
-
-void pngQuiet(png_structp, png_const_charp) {}
-
-// Only the critical chunks before the image data are read: the others are
-// skipped unread, so that compressed text cannot cost anything here.
-bool readPngHeader(const QByteArray& bytes, ImageHeader& header)
-{
-    if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.constData()), 0, 8) != 0) {
+    QSize size;
+    if (!PngDecoder::readSize(input, size)) {
         return false;
     }
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFailed, pngQuiet);
-    png_infop info = png == nullptr ? nullptr : png_create_info_struct(png);
-    if (info == nullptr) {
-        png_destroy_read_struct(&png, nullptr, nullptr);
-        return false;
-    }
-    PngInput input{&bytes, 0};
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return false;
-    }
-    png_set_read_fn(png, &input, pngRead);
-    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
-    png_read_info(png, info);
-    header.width = static_cast<int>(png_get_image_width(png, info));
-    header.height = static_cast<int>(png_get_image_height(png, info));
-    png_destroy_read_struct(&png, &info, nullptr);
+    header.width = size.width();
+    header.height = size.height();
     header.chargedPixels = qint64(header.width) * header.height;
     return true;
 }
@@ -80,6 +43,60 @@ void jpegQuiet(j_common_ptr, int) {}
 
 void jpegSilent(j_common_ptr) {}
 
+// libjpeg reads the device through this source, in blocks.
+struct JpegInput
+{
+    jpeg_source_mgr manager;
+    QIODevice* device;
+    JOCTET block[16384];
+};
+
+void jpegStart(j_decompress_ptr) {}
+
+boolean jpegFill(j_decompress_ptr info)
+{
+    auto* input = reinterpret_cast<JpegInput*>(info->src);
+    qint64 got = input->device->read(reinterpret_cast<char*>(input->block), sizeof input->block);
+    if (got <= 0) {
+        // As libjpeg's own sources do: a file that ends early ends with a
+        // warning and an end-of-image marker.
+        WARNMS(info, JWRN_JPEG_EOF);
+        input->block[0] = 0xFF;
+        input->block[1] = JPEG_EOI;
+        got = 2;
+    }
+    input->manager.next_input_byte = input->block;
+    input->manager.bytes_in_buffer = static_cast<size_t>(got);
+    return TRUE;
+}
+
+void jpegSkip(j_decompress_ptr info, long count)
+{
+    jpeg_source_mgr* source = info->src;
+    while (count > static_cast<long>(source->bytes_in_buffer)) {
+        count -= static_cast<long>(source->bytes_in_buffer);
+        jpegFill(info);
+    }
+    if (count > 0) {
+        source->next_input_byte += count;
+        source->bytes_in_buffer -= static_cast<size_t>(count);
+    }
+}
+
+void jpegEnd(j_decompress_ptr) {}
+
+void readFrom(QIODevice& device, JpegInput& input)
+{
+    input.device = &device;
+    input.manager.next_input_byte = nullptr;
+    input.manager.bytes_in_buffer = 0;
+    input.manager.init_source = jpegStart;
+    input.manager.fill_input_buffer = jpegFill;
+    input.manager.skip_input_data = jpegSkip;
+    input.manager.resync_to_restart = jpeg_resync_to_restart;
+    input.manager.term_source = jpegEnd;
+}
+
 // Stops the decoder once it starts the scan after the last one allowed.
 struct ScanCounter
 {
@@ -98,11 +115,16 @@ void countScans(j_common_ptr info)
 // Reads the JPEG's header and runs work on the decompressor, with progress
 // as its monitor; false when libjpeg reports an error on the way. An error
 // jumps straight back here, so work may hold nothing that needs destroying.
-bool withJpegHeader(const QByteArray& bytes, jpeg_progress_mgr* progress,
-                    void (*work)(jpeg_decompress_struct&, void*), void* context)
+bool withJpegHeader(QIODevice& device, jpeg_progress_mgr* progress, void (*work)(jpeg_decompress_struct&, void*),
+                    void* context)
 {
     jpeg_decompress_struct info{};
     JpegErrors errors;
+    JpegInput input;
+    if (!device.seek(0)) {
+        return false;
+    }
+    readFrom(device, input);
     info.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = jpegFailed;
     errors.manager.emit_message = jpegQuiet;
@@ -112,8 +134,7 @@ bool withJpegHeader(const QByteArray& bytes, jpeg_progress_mgr* progress,
         return false;
     }
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()),
-                 static_cast<unsigned long>(bytes.size()));
+    info.src = &input.manager;
     info.progress = progress;
     jpeg_read_header(&info, TRUE);
     work(info, context);
@@ -162,21 +183,21 @@ void takeInEveryScan(jpeg_decompress_struct& info, void*)
     jpeg_start_decompress(&info);
 }
 
-bool readJpegHeader(const QByteArray& bytes, ImageHeader& header, int& components)
+bool readJpegHeader(QIODevice& input, ImageHeader& header, int& components)
 {
-    JpegHeaderTarget target{&header, &components, bytes.size()};
-    return withJpegHeader(bytes, nullptr, keepJpegHeader, &target);
+    JpegHeaderTarget target{&header, &components, input.size()};
+    return withJpegHeader(input, nullptr, keepJpegHeader, &target);
 }
 
 // Qt's built-in readers, each asked for its own format only, so that no
 // plugin is loaded and no other format is guessed from the content.
-bool readQtHeader(const QByteArray& bytes, ImageHeader& header)
+bool readQtHeader(QIODevice& input, ImageHeader& header)
 {
-    QByteArray shared = bytes;
-    QBuffer buffer(&shared);
-    buffer.open(QIODevice::ReadOnly);
     for (const char* format : {"bmp", "ppm"}) {
-        QImageReader reader(&buffer, format);
+        if (!input.seek(0)) {
+            return false;
+        }
+        QImageReader reader(&input, format);
         reader.setAutoDetectImageFormat(false);
         if (!reader.canRead()) {
             continue;
@@ -194,11 +215,11 @@ bool readQtHeader(const QByteArray& bytes, ImageHeader& header)
 }
 }
 
-bool ImageHeader::read(const QByteArray& bytes, ImageHeader& header)
+bool ImageHeader::read(QIODevice& input, ImageHeader& header)
 {
     header = ImageHeader();
-    const bool known = readPngHeader(bytes, header) || readJpegHeader(bytes, header, header.components) ||
-                       readQtHeader(bytes, header);
+    const bool known = readPngHeader(input, header) || readJpegHeader(input, header, header.components) ||
+                       readQtHeader(input, header);
     if (!known || header.width <= 0 || header.height <= 0) {
         header = ImageHeader();
         return false;
@@ -206,7 +227,7 @@ bool ImageHeader::read(const QByteArray& bytes, ImageHeader& header)
     return true;
 }
 
-bool ImageHeader::scansWithin(const QByteArray& bytes) const
+bool ImageHeader::scansWithin(QIODevice& input) const
 {
     if (!multiScan) {
         return true;
@@ -214,5 +235,5 @@ bool ImageHeader::scansWithin(const QByteArray& bytes) const
     ScanCounter counter;
     counter.manager.progress_monitor = countScans;
     counter.maxScans = 2 + 8 * components;
-    return withJpegHeader(bytes, &counter.manager, takeInEveryScan, nullptr);
+    return withJpegHeader(input, &counter.manager, takeInEveryScan, nullptr);
 }

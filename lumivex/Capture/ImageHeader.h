@@ -3,7 +3,7 @@
 #include "lumivex/Base/InstanceCounting.h"
 #include "lumivex/LumivexExport.h"
 
-#include <QByteArray>
+#include <QIODevice>
 #include <QtGlobal>
 
 // What an image file declares about itself, read before it is decoded, so
@@ -11,15 +11,16 @@
 // read by libpng and JPEG headers by libjpeg (the libraries OpenCV decodes
 // them with), BMP and PBM/PGM/PPM headers by Qt's image reader; no other
 // format is known here. Nothing is decoded except, for a JPEG stored in
-// several scans, its scans (see scansWithin).
+// several scans, its scans (see scansWithin). The image is read from the
+// start of a device (a file, or bytes in memory), which must be seekable.
 class LUMIVEX_EXPORT ImageHeader
 {
     INSTANCE_COUNTED
 
 public:
-    // The header of the encoded image in bytes; false when none of the
+    // The header of the encoded image on the device; false when none of the
     // readers knows the format or the header is broken.
-    static bool read(const QByteArray& bytes, ImageHeader& header);
+    static bool read(QIODevice& input, ImageHeader& header);
 
     int width = 0;
     int height = 0;
@@ -38,7 +39,7 @@ public:
     // of them (the usual progressive JPEG has 2 + 4 per component at most).
     // Its scans are decoded up to that count to know; true at once for a
     // single-scan JPEG and for every other format.
-    bool scansWithin(const QByteArray& bytes) const;
+    bool scansWithin(QIODevice& input) const;
 
 private:
     int components = 0;
