@@ -18,6 +18,7 @@
 #include "samples/LayeredImageMaker.h"
 #include "samples/TempDir.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QString>
 
@@ -78,8 +79,10 @@ cv::Size largestWithin(long long pixels)
 long long chargedPixels(const HostileFiles::Bytes& bytes)
 {
     ImageHeader header;
-    const QByteArray raw(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
-    return ImageHeader::read(raw, header) ? header.chargedPixels : -1;
+    QByteArray raw(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
+    QBuffer input(&raw);
+    input.open(QIODevice::ReadOnly);
+    return ImageHeader::read(input, header) ? header.chargedPixels : -1;
 }
 
 // A progressive colour JPEG of noise at quality 100 with the most scans a
