@@ -4,7 +4,10 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
@@ -28,6 +31,47 @@ void appendBytes(png_structp png, png_bytep data, size_t length)
 }
 
 void noFlush(png_structp) {}
+
+void appendBigEndian(HostileFiles::Bytes& bytes, uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        bytes.push_back(static_cast<unsigned char>(value >> shift));
+    }
+}
+
+// A PNG chunk: length, type, data and the CRC of type and data.
+void appendChunk(HostileFiles::Bytes& bytes, const char* type, const HostileFiles::Bytes& data)
+{
+    appendBigEndian(bytes, static_cast<uint32_t>(data.size()));
+    const size_t start = bytes.size();
+    bytes.insert(bytes.end(), type, type + 4);
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    appendBigEndian(bytes, static_cast<uint32_t>(crc32(0, bytes.data() + start, static_cast<uInt>(4 + data.size()))));
+}
+
+// Feeds input to the compressor and appends what it gives out.
+void deflateInto(z_stream& stream, const HostileFiles::Bytes& input, int flush, HostileFiles::Bytes& out)
+{
+    stream.next_in = const_cast<Bytef*>(input.data());
+    stream.avail_in = static_cast<uInt>(input.size());
+    unsigned char block[65536];
+    do {
+        stream.next_out = block;
+        stream.avail_out = sizeof block;
+        deflate(&stream, flush);
+        out.insert(out.end(), block, block + (sizeof block - stream.avail_out));
+    } while (stream.avail_out == 0);
+}
+
+HostileFiles::Bytes zlibPacked(const HostileFiles::Bytes& input)
+{
+    z_stream stream{};
+    deflateInit(&stream, Z_BEST_COMPRESSION);
+    HostileFiles::Bytes packed;
+    deflateInto(stream, input, Z_FINISH, packed);
+    deflateEnd(&stream);
+    return packed;
+}
 
 // The first marker with the given code after the start of the image.
 size_t markerAt(const HostileFiles::Bytes& jpeg, unsigned char code, bool last)
@@ -138,4 +182,74 @@ void HostileFiles::write(const std::string& path, const Bytes& bytes)
     if (!out.good()) {
         failed("writing", path);
     }
+}
+
+HostileFiles::Bytes HostileFiles::withCompressedText(const Bytes& png, bool afterImageData)
+{
+    // The signature (8 bytes) and the header chunk (25) come first, the end chunk (12) last.
+    const size_t headerEnd = 33;
+    const size_t endChunk = 12;
+    if (png.size() < headerEnd + endChunk) {
+        throw std::runtime_error("no PNG to add text chunks to");
+    }
+    // Keyword, its NUL and the compression method, then the packed text.
+    Bytes text = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 0};
+    const Bytes packed = zlibPacked(Bytes(7900000, ' '));
+    text.insert(text.end(), packed.begin(), packed.end());
+    Bytes chunks;
+    for (int i = 0; i < 1000; ++i) {
+        appendChunk(chunks, "zTXt", text);
+    }
+    const auto at = png.begin() + static_cast<std::ptrdiff_t>(afterImageData ? png.size() - endChunk : headerEnd);
+    Bytes result(png.begin(), at);
+    result.insert(result.end(), chunks.begin(), chunks.end());
+    result.insert(result.end(), at, png.end());
+    return result;
+}
+
+HostileFiles::Bytes HostileFiles::greyPngWithSurplusData(const cv::Mat& grey, long long surplusMiB)
+{
+    if (grey.type() != CV_8UC1 || grey.empty()) {
+        throw std::runtime_error("the image with surplus data must be 8-bit grey");
+    }
+    Bytes rows;
+    for (int r = 0; r < grey.rows; ++r) {
+        rows.push_back(0); // no filter
+        rows.insert(rows.end(), grey.ptr(r), grey.ptr(r) + grey.cols);
+    }
+    // After a full flush the compressor starts afresh, so one packed
+    // mebibyte of zeros can be repeated; the checksum at the end covers all.
+    const Bytes mebibyte(1 << 20, 0);
+    z_stream stream{};
+    deflateInit(&stream, Z_BEST_COMPRESSION);
+    Bytes data;
+    deflateInto(stream, rows, Z_FULL_FLUSH, data);
+    Bytes packedZeros;
+    deflateInto(stream, mebibyte, Z_FULL_FLUSH, packedZeros);
+    Bytes end;
+    deflateInto(stream, Bytes(), Z_FINISH, end);
+    deflateEnd(&stream);
+    uLong checksum = adler32(adler32(0, nullptr, 0), rows.data(), static_cast<uInt>(rows.size()));
+    const uLong zerosChecksum = adler32(adler32(0, nullptr, 0), mebibyte.data(), static_cast<uInt>(mebibyte.size()));
+    for (long long i = 0; i < surplusMiB; ++i) {
+        data.insert(data.end(), packedZeros.begin(), packedZeros.end());
+        checksum = adler32_combine(checksum, zerosChecksum, static_cast<z_off_t>(mebibyte.size()));
+    }
+    end.resize(end.size() - 4);
+    appendBigEndian(end, static_cast<uint32_t>(checksum));
+    data.insert(data.end(), end.begin(), end.end());
+
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes header;
+    appendBigEndian(header, static_cast<uint32_t>(grey.cols));
+    appendBigEndian(header, static_cast<uint32_t>(grey.rows));
+    header.insert(header.end(), {8, 0, 0, 0, 0}); // 8 bits, grey, deflate, no filter method, not interlaced
+    appendChunk(png, "IHDR", header);
+    for (size_t at = 0; at < data.size(); at += 1 << 20) {
+        const size_t length = std::min<size_t>(1 << 20, data.size() - at);
+        appendChunk(png, "IDAT", Bytes(data.begin() + static_cast<std::ptrdiff_t>(at),
+                                       data.begin() + static_cast<std::ptrdiff_t>(at + length)));
+    }
+    appendChunk(png, "IEND", Bytes());
+    return png;
 }

@@ -303,6 +303,32 @@ const std::vector<BadInput>& badInputs()
              });
          },
          Outcome::Failed, 0, 0, 0},
+        // Contents a PNG decoder must not unpack: the image is read as ever.
+        {"PNG of 1000 compressed text chunks before the image data",
+         [](const TempDir& d) {
+             return written(d, "text-first.png", [](const std::string& p) {
+                 const std::string png = pngBytes(goodImage());
+                 HostileFiles::write(p, HostileFiles::withCompressedText(HostileFiles::Bytes(png.begin(), png.end()),
+                                                                         false));
+             });
+         },
+         Outcome::Good, 0, 0, 0},
+        {"PNG of 1000 compressed text chunks after the image data",
+         [](const TempDir& d) {
+             return written(d, "text-last.png", [](const std::string& p) {
+                 const std::string png = pngBytes(goodImage());
+                 HostileFiles::write(p, HostileFiles::withCompressedText(HostileFiles::Bytes(png.begin(), png.end()),
+                                                                         true));
+             });
+         },
+         Outcome::Good, 0, 0, 0},
+        {"PNG whose image data goes on for 4 GiB past its last row",
+         [](const TempDir& d) {
+             return written(d, "surplus.png", [](const std::string& p) {
+                 HostileFiles::write(p, HostileFiles::greyPngWithSurplusData(goodImage(), 4096));
+             });
+         },
+         Outcome::Good, 0, 0, 0},
         {"non-ASCII file name",
          [](const TempDir& d) {
              return written(d, "Bild \xC3\xA4\xC3\xB6 \xE7\x94\xBB\xE5\x83\x8F \xF0\x9F\x90\x96.png",

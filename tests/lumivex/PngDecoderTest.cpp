@@ -1,3 +1,4 @@
+#include "samples/HostileFiles.h"
 #include "samples/TempDir.h"
 #include "support/CodecSamples.h"
 #include "support/NamedByTitle.h"
@@ -177,4 +178,15 @@ TEST(PngDecoder, BrokenFilesFailWhereOpenCVFails)
             EXPECT_TRUE(CodecSamples::readAsOpenCVDecodes(broken, dir.file("broken.png"))) << "case " << i;
         }
     }
+}
+
+// libpng would inflate image data past the last row to its end; the reader
+// stops early, and the image is the one OpenCV decodes.
+TEST(PngDecoder, ImageDataPastTheLastRowIsNotInflatedToItsEnd)
+{
+    TempDir dir;
+    cv::Mat grey(40, 50, CV_8UC1);
+    cv::randu(grey, 0, 256);
+    EXPECT_TRUE(
+        CodecSamples::readAsOpenCVDecodes(HostileFiles::greyPngWithSurplusData(grey, 2), dir.file("surplus.png")));
 }
