@@ -1,9 +1,10 @@
 #include "samples/HostileFiles.h"
 
+#include "samples/PngWriter.h"
+
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 
-#include <png.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -23,14 +24,6 @@ void failed(const std::string& what, const std::string& path)
 {
     throw std::runtime_error(what + " failed for " + path);
 }
-
-void appendBytes(png_structp png, png_bytep data, size_t length)
-{
-    auto* bytes = static_cast<HostileFiles::Bytes*>(png_get_io_ptr(png));
-    bytes->insert(bytes->end(), data, data + length);
-}
-
-void noFlush(png_structp) {}
 
 void appendBigEndian(HostileFiles::Bytes& bytes, uint32_t value)
 {
@@ -126,26 +119,14 @@ void HostileFiles::linkToZeroDevice(const std::string& path)
 
 HostileFiles::Bytes HostileFiles::blackPng(int width, int height)
 {
-    Bytes bytes;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        throw std::runtime_error("libpng could not write the black PNG");
-    }
-    png_set_write_fn(png, &bytes, appendBytes, noFlush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_GRAY,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_set_compression_level(png, 1);
-    png_write_info(png, info);
-    std::vector<png_byte> row(static_cast<size_t>(width), 0);
-    for (int r = 0; r < height; ++r) {
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return bytes;
+    const std::vector<unsigned char> black(static_cast<size_t>(width), 0);
+    return PngWriter::write(
+        {width, height, 8, PNG_COLOR_TYPE_GRAY, false},
+        [](png_structp png, png_infop) {
+            png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+            png_set_compression_level(png, 1);
+        },
+        [&](int) { return black.data(); });
 }
 
 HostileFiles::Bytes HostileFiles::jpegDeclaring(int width, int height)

@@ -198,6 +198,16 @@ std::string written(const TempDir& dir, const std::string& name, const std::func
     return path;
 }
 
+// The good image as a PNG with text chunks that unpack to gigabytes.
+std::string withCompressedText(const TempDir& dir, const std::string& name, bool afterImageData)
+{
+    return written(dir, name, [afterImageData](const std::string& path) {
+        const std::string png = pngBytes(goodImage());
+        HostileFiles::write(path,
+                            HostileFiles::withCompressedText(HostileFiles::Bytes(png.begin(), png.end()), afterImageData));
+    });
+}
+
 const std::vector<BadInput>& badInputs()
 {
     static const std::vector<BadInput> inputs = {
@@ -305,23 +315,9 @@ const std::vector<BadInput>& badInputs()
          Outcome::Failed, 0, 0, 0},
         // Contents a PNG decoder must not unpack: the image is read as ever.
         {"PNG of 1000 compressed text chunks before the image data",
-         [](const TempDir& d) {
-             return written(d, "text-first.png", [](const std::string& p) {
-                 const std::string png = pngBytes(goodImage());
-                 HostileFiles::write(p, HostileFiles::withCompressedText(HostileFiles::Bytes(png.begin(), png.end()),
-                                                                         false));
-             });
-         },
-         Outcome::Good, 0, 0, 0},
+         [](const TempDir& d) { return withCompressedText(d, "text-first.png", false); }, Outcome::Good, 0, 0, 0},
         {"PNG of 1000 compressed text chunks after the image data",
-         [](const TempDir& d) {
-             return written(d, "text-last.png", [](const std::string& p) {
-                 const std::string png = pngBytes(goodImage());
-                 HostileFiles::write(p, HostileFiles::withCompressedText(HostileFiles::Bytes(png.begin(), png.end()),
-                                                                         true));
-             });
-         },
-         Outcome::Good, 0, 0, 0},
+         [](const TempDir& d) { return withCompressedText(d, "text-last.png", true); }, Outcome::Good, 0, 0, 0},
         {"PNG whose image data goes on for 4 GiB past its last row",
          [](const TempDir& d) {
              return written(d, "surplus.png", [](const std::string& p) {

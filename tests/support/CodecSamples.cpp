@@ -2,6 +2,7 @@
 
 #include "lumivex/Capture/ImageRead.h"
 #include "samples/HostileFiles.h"
+#include "samples/PngWriter.h"
 #include "support/PixelCompare.h"
 
 #include <QString>
@@ -14,19 +15,10 @@
 #include <stdexcept>
 
 #include <jpeglib.h>
-#include <png.h>
 
 namespace
 {
 using CodecSamples::Bytes;
-
-void appendBytes(png_structp png, png_bytep data, size_t length)
-{
-    auto* bytes = static_cast<Bytes*>(png_get_io_ptr(png));
-    bytes->insert(bytes->end(), data, data + length);
-}
-
-void noFlush(png_structp) {}
 
 int channelsOf(int colourType)
 {
@@ -101,15 +93,6 @@ void setAncillaryChunks(png_structp png, png_infop info, const CodecSamples::Png
     png_set_unknown_chunks(png, info, &own, 1);
 }
 
-void writeRows(png_structp png, const cv::Mat& samples, int passes)
-{
-    for (int pass = 0; pass < passes; ++pass) {
-        for (int row = 0; row < samples.rows; ++row) {
-            png_write_row(png, samples.ptr(row));
-        }
-    }
-}
-
 int jpegComponents(int colourSpace)
 {
     return colourSpace == JCS_GRAYSCALE ? 1 : colourSpace == JCS_CMYK ? 4 : 3;
@@ -118,37 +101,19 @@ int jpegComponents(int colourSpace)
 
 Bytes CodecSamples::png(const cv::Mat& samples, const PngLayout& layout, unsigned seed)
 {
-    Bytes bytes;
     cv::RNG random(seed);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        throw std::runtime_error("libpng could not write the PNG");
-    }
-    png_set_write_fn(png, &bytes, appendBytes, noFlush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(samples.cols), static_cast<png_uint_32>(samples.rows),
-                 layout.bitDepth, layout.colourType, layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (layout.colourType == PNG_COLOR_TYPE_PALETTE) {
-        setPalette(png, info, layout, random);
-    } else if (layout.transparency) {
-        setColourKey(png, info, layout, random);
-    }
-    if (layout.ancillary) {
-        setAncillaryChunks(png, info, layout);
-    }
-    png_write_info(png, info);
-    if (layout.bitDepth < 8) {
-        png_set_packing(png);
-    }
-    if (layout.bitDepth == 16) {
-        png_set_swap(png); // the samples are in the machine's (little-endian) order
-    }
-    writeRows(png, samples, layout.interlaced ? png_set_interlace_handling(png) : 1);
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return bytes;
+    const auto chunks = [&](png_structp png, png_infop info) {
+        if (layout.colourType == PNG_COLOR_TYPE_PALETTE) {
+            setPalette(png, info, layout, random);
+        } else if (layout.transparency) {
+            setColourKey(png, info, layout, random);
+        }
+        if (layout.ancillary) {
+            setAncillaryChunks(png, info, layout);
+        }
+    };
+    return PngWriter::write({samples.cols, samples.rows, layout.bitDepth, layout.colourType, layout.interlaced}, chunks,
+                            [&](int row) { return samples.ptr(row); });
 }
 
 Bytes CodecSamples::randomPng(int rows, int cols, const PngLayout& layout, unsigned seed)
