@@ -1,8 +1,9 @@
 // carvanta_worst_case [MAX_PIXELS]: one Recognize call on each of the files
 // that cost the most under the decode limit (the default, or MAX_PIXELS):
 // the largest images the limit lets through, in every reader's most costly
-// form, files that must be refused at once (a FIFO, a device, headers
-// declaring 20000 x 20000), and PNG files of the typical image with
+// form; files that must be refused at once (a FIFO, a device, headers
+// declaring 20000 x 20000, the typical image among empty PNG chunks or JPEG
+// markers up to the file limit); and PNG files of the typical image with
 // contents a decoder must not unpack (1000 compressed text chunks before or
 // after the image data, compressed zeros past the last row up to the file
 // limit). Each runs as image 1, as image 2 and as both, beside the typical
@@ -17,6 +18,7 @@
 #include "carvanta/Recognize.h"
 #include "lumivex/Capture/DecodeLimit.h"
 #include "lumivex/Capture/ImageHeader.h"
+#include "lumivex/Capture/JpegDecoder.h"
 #include "samples/HostileFiles.h"
 #include "samples/LayeredImageMaker.h"
 #include "samples/TempDir.h"
@@ -44,7 +46,8 @@ enum class Expect
 {
     Refused,   // the analysis fails
     WrongSize, // measured with status -1
-    Typical    // measured like the typical image
+    Typical,   // measured like the typical image
+    Decoded    // measured, whatever it shows
 };
 
 struct Case
@@ -122,6 +125,12 @@ HostileFiles::Bytes largestSurplusPng(const cv::Mat& typical)
     return HostileFiles::greyPngWithSurplusData(typical, room);
 }
 
+// How many pieces of the given size fill the file limit.
+long long emptyPieces(long long pieceBytes)
+{
+    return (DecodeLimit::maxFileBytes() - (1 << 20)) / pieceBytes;
+}
+
 std::vector<Case> writeCases(const TempDir& dir, long long limit)
 {
     const cv::Size largest = largestWithin(limit);
@@ -151,6 +160,13 @@ std::vector<Case> writeCases(const TempDir& dir, long long limit)
         {"PNG, 1000 text chunks last", file("text-last.png", HostileFiles::withCompressedText(typicalPng, true)),
          Expect::Typical},
         {"PNG, zeros past the last row", file("surplus.png", largestSurplusPng(typical)), Expect::Typical},
+        {"PNG, empty chunks to the file limit", file("chunks.png", HostileFiles::withEmptyChunks(typicalPng, emptyPieces(12))),
+         Expect::Refused},
+        {"JPEG, empty markers to the file limit",
+         file("markers.jpg", HostileFiles::withMarkers(encoded(".jpg", typical), 0, emptyPieces(4))),
+         // The markers are counted in blocks, of which about half are caught among
+         // markers of this size: under a small limit the file holds too few to refuse.
+         emptyPieces(4) * 4 > 4 * JpegDecoder::maxMarkerBytes ? Expect::Refused : Expect::Decoded},
         {"PNG of 20000 x 20000", file("huge.png", HostileFiles::blackPng(20000, 20000)), Expect::Refused},
         {"JPEG declaring 20000 x 20000", file("huge.jpg", HostileFiles::jpegDeclaring(20000, 20000)),
          Expect::Refused},
@@ -167,8 +183,11 @@ bool rightRecord(const RecognizeResult& record, Expect expect, bool hostile1, bo
         return record.flag == -1;
     }
     const int hostileStatus = expect == Expect::WrongSize ? -1 : 1;
-    return record.flag == 1 && record.statusCode[0] == (hostile1 ? hostileStatus : 1) &&
-           record.statusCode[1] == (hostile2 ? hostileStatus : 1);
+    const auto right = [&](int image, bool hostile) {
+        return hostile ? expect == Expect::Decoded || record.statusCode[image] == hostileStatus
+                       : record.statusCode[image] == 1;
+    };
+    return record.flag == 1 && right(0, hostile1) && right(1, hostile2);
 }
 
 Figures measure(const std::string& path1, const std::string& path2, const std::function<bool(const RecognizeResult&)>& right)

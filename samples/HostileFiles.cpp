@@ -66,6 +66,31 @@ HostileFiles::Bytes zlibPacked(const HostileFiles::Bytes& input)
     return packed;
 }
 
+// The signature (8 bytes) and the header chunk (25) come first, the end chunk (12) last.
+const size_t pngHeaderEnd = 33;
+const size_t pngEndChunk = 12;
+
+HostileFiles::Bytes insertedAt(const HostileFiles::Bytes& file, size_t at, const HostileFiles::Bytes& inserted)
+{
+    if (file.size() < at) {
+        throw std::runtime_error("no file to insert into");
+    }
+    HostileFiles::Bytes result(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(at));
+    result.insert(result.end(), inserted.begin(), inserted.end());
+    result.insert(result.end(), file.begin() + static_cast<std::ptrdiff_t>(at), file.end());
+    return result;
+}
+
+HostileFiles::Bytes repeated(const HostileFiles::Bytes& piece, long long count)
+{
+    HostileFiles::Bytes pieces;
+    pieces.reserve(piece.size() * static_cast<size_t>(count));
+    for (long long i = 0; i < count; ++i) {
+        pieces.insert(pieces.end(), piece.begin(), piece.end());
+    }
+    return pieces;
+}
+
 // The first marker with the given code after the start of the image.
 size_t markerAt(const HostileFiles::Bytes& jpeg, unsigned char code, bool last)
 {
@@ -165,12 +190,11 @@ void HostileFiles::write(const std::string& path, const Bytes& bytes)
     }
 }
 
+// The signature (8 bytes) and the header chunk (25) come first, the end chunk (12) last.
+
 HostileFiles::Bytes HostileFiles::withCompressedText(const Bytes& png, bool afterImageData)
 {
-    // The signature (8 bytes) and the header chunk (25) come first, the end chunk (12) last.
-    const size_t headerEnd = 33;
-    const size_t endChunk = 12;
-    if (png.size() < headerEnd + endChunk) {
+    if (png.size() < pngHeaderEnd + pngEndChunk) {
         throw std::runtime_error("no PNG to add text chunks to");
     }
     // Keyword, its NUL and the compression method, then the packed text.
@@ -181,11 +205,24 @@ HostileFiles::Bytes HostileFiles::withCompressedText(const Bytes& png, bool afte
     for (int i = 0; i < 1000; ++i) {
         appendChunk(chunks, "zTXt", text);
     }
-    const auto at = png.begin() + static_cast<std::ptrdiff_t>(afterImageData ? png.size() - endChunk : headerEnd);
-    Bytes result(png.begin(), at);
-    result.insert(result.end(), chunks.begin(), chunks.end());
-    result.insert(result.end(), at, png.end());
-    return result;
+    return insertedAt(png, afterImageData ? png.size() - pngEndChunk : pngHeaderEnd, chunks);
+}
+
+HostileFiles::Bytes HostileFiles::withEmptyChunks(const Bytes& png, long long count)
+{
+    Bytes chunk;
+    appendChunk(chunk, "prVt", Bytes());
+    return insertedAt(png, pngHeaderEnd, repeated(chunk, count));
+}
+
+HostileFiles::Bytes HostileFiles::withMarkers(const Bytes& jpeg, int dataBytes, long long count)
+{
+    // Marker, then a length that counts itself.
+    Bytes marker = {0xFF, 0xEF, static_cast<unsigned char>((dataBytes + 2) >> 8),
+                    static_cast<unsigned char>((dataBytes + 2) & 0xFF)};
+    marker.resize(marker.size() + static_cast<size_t>(dataBytes), 0);
+    // After the start-of-image marker.
+    return insertedAt(jpeg, 2, repeated(marker, count));
 }
 
 HostileFiles::Bytes HostileFiles::greyPngWithSurplusData(const cv::Mat& grey, long long surplusMiB)

@@ -37,6 +37,12 @@ Bytes withRepeatedLastScan(const Bytes& progressiveJpeg, int copies);
 // unpacks to nearly 8 MB, the most libpng unpacks of one chunk. The file
 // grows by about 8 MB.
 Bytes withCompressedText(const Bytes& png, bool afterImageData);
+// The PNG with count empty chunks of a private kind just after its header:
+// libpng takes each in turn.
+Bytes withEmptyChunks(const Bytes& png, long long count);
+// The JPEG with count application markers (APP15) of dataBytes zeros each
+// (at most 65533) just after its start: libjpeg takes each in turn.
+Bytes withMarkers(const Bytes& jpeg, int dataBytes, long long count);
 // A PNG of the 8-bit grey image whose compressed image data goes on past
 // its last row, with surplusMiB mebibytes of zeros (in about a kilobyte per
 // mebibyte): libpng inflates the surplus to its end after the last row.

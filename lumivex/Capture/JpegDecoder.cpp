@@ -37,6 +37,7 @@ struct JpegInput
     jpeg_source_mgr manager;
     QIODevice* device;
     qint64 maxBytes;
+    qint64 markerBytes;
     JOCTET block[16384];
 };
 
@@ -49,6 +50,10 @@ boolean jpegFill(j_decompress_ptr info)
     const qint64 got = room <= 0 ? 0 : input->device->read(reinterpret_cast<char*>(input->block),
                                                            std::min<qint64>(room, sizeof input->block));
     if (got <= 0) {
+        jpegFailed(reinterpret_cast<j_common_ptr>(info));
+    }
+    // Read while libjpeg takes in the segment of a marker.
+    if (info->unread_marker != 0 && (input->markerBytes += got) > JpegDecoder::maxMarkerBytes) {
         jpegFailed(reinterpret_cast<j_common_ptr>(info));
     }
     input->manager.next_input_byte = input->block;
@@ -70,6 +75,7 @@ void jpegSkip(j_decompress_ptr info, long count)
 }
 
 void jpegEnd(j_decompress_ptr) {}
+
 
 // Stops the decoder once it starts the scan after the last one allowed.
 struct ScanCounter
@@ -99,6 +105,7 @@ public:
         errors.manager.output_message = jpegSilent;
         input.device = &device;
         input.maxBytes = maxBytes;
+        input.markerBytes = 0;
         input.manager.next_input_byte = nullptr;
         input.manager.bytes_in_buffer = 0;
         input.manager.init_source = jpegStart;

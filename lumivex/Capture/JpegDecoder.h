@@ -23,6 +23,11 @@ public:
     // A JPEG in several scans may have 2 + 8 scans per colour component (the
     // usual progressive JPEG has 2 + 4 per component at most).
     static constexpr int scansPerComponent = 8;
+    // libjpeg takes marker after marker, however many there are: millions
+    // of empty markers cost seconds. The tables and metadata of a JPEG take
+    // a few megabytes at most; a JPEG of more bytes than this among its
+    // markers (as they are read in blocks) is refused.
+    static constexpr qint64 maxMarkerBytes = qint64(16) << 20;
 
     // Whether the device's first bytes are those of a JPEG; reads nothing.
     static bool isJpeg(QIODevice& input);
@@ -36,7 +41,7 @@ public:
     // and true. False, with image empty, when it is no JPEG or is broken,
     // when it ends before its end (OpenCV makes up the missing pixels), when
     // it counts more than maxPixels (nothing is decoded then), when it has
-    // more scans than allowed, and when it would reach past byte maxBytes of
-    // the device (a file that grows meanwhile).
+    // more scans or marker bytes than allowed, and when it would reach past
+    // byte maxBytes of the device (a file that grows meanwhile).
     static bool decode(QIODevice& input, qint64 maxPixels, qint64 maxBytes, cv::Mat& image);
 };

@@ -21,12 +21,29 @@ struct PngInput
 {
     QIODevice* device;
     qint64 maxBytes;
+    png_infop info = nullptr;
+    qint64 chunks = 0;
     // Known once the header is read.
     png_uint_32 height = 0;
     bool interlaced = false;
     qint64 imageDataAfterRows = 0;
     bool cutShort = false;
 };
+
+// libpng takes chunk after chunk, however many there are: millions of empty
+// chunks cost seconds. An image needs a few chunks besides its image data,
+// which an encoder may split at every row, or into pieces of a few bytes a
+// pixel; more chunks than that are refused.
+qint64 maxChunks(png_structp png, png_infop info)
+{
+    const qint64 rows = png_get_image_height(png, info);
+    return 1000 + rows + rows * png_get_image_width(png, info) / 128;
+}
+
+bool startsChunk(png_structp png)
+{
+    return (png_get_io_state(png) & PNG_IO_MASK_LOC) == PNG_IO_CHUNK_HDR;
+}
 
 // Whether libpng has made the last row of the image (of its last pass).
 bool allRowsMade(png_structp png, const PngInput& input)
@@ -43,6 +60,9 @@ void readFromDevice(png_structp png, png_bytep out, size_t length)
     const qint64 wanted = static_cast<qint64>(length);
     if (input->device->pos() + wanted > input->maxBytes) {
         png_error(png, "past the byte limit");
+    }
+    if (startsChunk(png) && ++input->chunks > maxChunks(png, input->info)) {
+        png_error(png, "too many chunks");
     }
     if (png_get_io_chunk_type(png) == imageDataChunk && allRowsMade(png, *input)) {
         input->imageDataAfterRows += wanted;
@@ -82,6 +102,7 @@ public:
         if (info == nullptr || !device.seek(0)) {
             return;
         }
+        input.info = info;
         png_set_read_fn(png, &input, readFromDevice);
         png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
         ready = true;

@@ -135,3 +135,16 @@ TEST(JpegDecoder, FileThatEndsBeforeItsEndIsNoImage)
         }
     }
 }
+
+// libjpeg takes marker after marker: metadata of a few megabytes is read as
+// OpenCV reads it, much more refused before it costs seconds.
+TEST(JpegDecoder, MarkersBeyondWhatAJpegCanNeedAreRefused)
+{
+    TempDir dir;
+    const JpegLayout layout{JCS_RGB, JCS_YCbCr, 2, 2, false, false, 0};
+    const Bytes jpeg = CodecSamples::jpeg(imageFor(layout), layout);
+    EXPECT_TRUE(CodecSamples::readAsOpenCVDecodes(HostileFiles::withMarkers(jpeg, 65533, 32), dir.file("some.jpg")));
+    HostileFiles::write(dir.file("many.jpg"), HostileFiles::withMarkers(jpeg, 65533, 300));
+    ASSERT_FALSE(cv::imread(dir.file("many.jpg"), cv::IMREAD_COLOR).empty()) << "the fixture must be one OpenCV reads";
+    EXPECT_TRUE(ImageRead().readImg(QString::fromStdString(dir.file("many.jpg"))).empty());
+}

@@ -1,3 +1,4 @@
+#include "lumivex/Capture/ImageRead.h"
 #include "samples/HostileFiles.h"
 #include "samples/TempDir.h"
 #include "support/CodecSamples.h"
@@ -189,4 +190,16 @@ TEST(PngDecoder, ImageDataPastTheLastRowIsNotInflatedToItsEnd)
     cv::randu(grey, 0, 256);
     EXPECT_TRUE(
         CodecSamples::readAsOpenCVDecodes(HostileFiles::greyPngWithSurplusData(grey, 2), dir.file("surplus.png")));
+}
+
+// libpng takes chunk after chunk: a few thousand more than an image needs
+// are read as OpenCV reads them, far more refused before they cost seconds.
+TEST(PngDecoder, ChunksBeyondWhatAnImageCanNeedAreRefused)
+{
+    TempDir dir;
+    const Bytes png = CodecSamples::randomPng(20, 30, {PNG_COLOR_TYPE_RGB, 8, false, false, false}, 11);
+    EXPECT_TRUE(CodecSamples::readAsOpenCVDecodes(HostileFiles::withEmptyChunks(png, 900), dir.file("some.png")));
+    HostileFiles::write(dir.file("many.png"), HostileFiles::withEmptyChunks(png, 20000));
+    ASSERT_FALSE(cv::imread(dir.file("many.png"), cv::IMREAD_COLOR).empty()) << "the fixture must be one OpenCV reads";
+    EXPECT_TRUE(ImageRead().readImg(QString::fromStdString(dir.file("many.png"))).empty());
 }
