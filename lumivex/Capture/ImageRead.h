@@ -7,6 +7,8 @@
 
 #include <opencv2/core/mat.hpp>
 
+class QTextStream;
+
 // The frame sources' stateless reader; a source makes one for each read.
 class LUMIVEX_EXPORT ImageRead
 {
@@ -23,4 +25,16 @@ public:
     // when its header keeps it inside DecodeLimit: anything else gives the
     // empty matrix as well, before any pixel is decoded.
     cv::Mat readImg(QString path);
+
+    // One frame of a thermal-camera CSV export: `rows` lines of ";"-separated
+    // cells, cell c of line r scaled by compPixel into byte c of row r. An
+    // empty matrix when the stream ends inside the frame, when a line holds
+    // fewer than `cols` cells, or when a size is below 1; the frame's lines
+    // are consumed all the same, so the next frame starts where it should.
+    cv::Mat readFlirCSV(QTextStream* stream, int rows, int cols, int type, int min, int max);
+
+    // One cell as a pixel: below min 0, above max 255, else value / max * 255
+    // truncated to 16 bits, of which the low 8 bits count. A decimal comma
+    // counts as a point; a cell that is no number reads as 0.
+    unsigned char compPixel(QString value, int min, int max);
 };

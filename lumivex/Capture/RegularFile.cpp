@@ -65,30 +65,52 @@ bool readUpTo(int fd, qint64 expected, qint64 limit, QByteArray& bytes)
         done += got;
     }
 }
+
+// The descriptor of path, opened for reading, when it names a regular file
+// of at most maxBytes, both before and after the open; -1 otherwise.
+int openRegular(const QString& path, qint64 maxBytes, struct stat& opened)
+{
+    // A NUL would cut the name short and name another file.
+    if (path.isEmpty() || path.contains(QChar(0))) {
+        return -1;
+    }
+    const QByteArray name = QFile::encodeName(path);
+    struct stat named;
+    if (::stat(name.constData(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_size > maxBytes) {
+        return -1;
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0 && (::fstat(fd, &opened) != 0 || !sameRegularFile(named, opened) || opened.st_size > maxBytes)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
 }
 
 bool RegularFile::readAll(const QString& path, qint64 maxBytes, QByteArray& bytes)
 {
     bytes.clear();
-    // A NUL would cut the name short and name another file.
-    if (path.isEmpty() || path.contains(QChar(0))) {
-        return false;
-    }
     // A byte array holds at most INT_MAX bytes, one more is read past the limit.
     maxBytes = std::min<qint64>(maxBytes, std::numeric_limits<int>::max() - 1);
-    const QByteArray name = QFile::encodeName(path);
-    struct stat named;
-    if (::stat(name.constData(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_size > maxBytes) {
-        return false;
-    }
-    const Descriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat opened;
-    if (file.get() < 0 || ::fstat(file.get(), &opened) != 0 || !sameRegularFile(named, opened) ||
-        opened.st_size > maxBytes) {
+    const Descriptor file(openRegular(path, maxBytes, opened));
+    if (file.get() < 0 || !readUpTo(file.get(), opened.st_size, maxBytes, bytes)) {
+        bytes.clear();
         return false;
     }
-    if (!readUpTo(file.get(), opened.st_size, maxBytes, bytes)) {
-        bytes.clear();
+    return true;
+}
+
+bool RegularFile::open(const QString& path, QFile& file)
+{
+    struct stat opened;
+    const int fd = openRegular(path, std::numeric_limits<qint64>::max(), opened);
+    if (fd < 0) {
+        return false;
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return false;
     }
     return true;

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QtGlobal>
 
+class QFile;
+
 // Reads a path only when it names a regular file: a FIFO would block the
 // reader for ever, and a device or socket hands out endless or unbounded
 // bytes. The type is checked before the path is opened, and again on the
@@ -21,4 +23,8 @@ public:
     // empty path, a path that names no regular file, a file that cannot be
     // opened or read, and a file of more than maxBytes.
     static bool readAll(const QString& path, qint64 maxBytes, QByteArray& bytes);
+    // Opens file (not open yet) read-only on path and true, under the same
+    // checks and with no size limit, for a reader that streams the file;
+    // false, with file left closed, where readAll would refuse the path.
+    static bool open(const QString& path, QFile& file);
 };

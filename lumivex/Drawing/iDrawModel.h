@@ -5,11 +5,13 @@
 class ImgOpenCV;
 class Unit;
 
-// A draw model paints itself into an image and reports faults through the
-// status of the reporting unit.
+// A draw model knows one figure and paints it into the image it is handed.
+// It is no unit: it has no status of its own and reports every fault through
+// the unit passed with the image, leaving the image as it was.
 class LUMIVEX_EXPORT iDrawModel
 {
 public:
     virtual ~iDrawModel() = default;
-    virtual void draw(Unit* reporter, ImgOpenCV* image) = 0;
+    // Paints into input in place; a failure sets status 1 on the reporter.
+    virtual void draw(Unit* reporter, ImgOpenCV* input) = 0;
 };

@@ -1,6 +1,7 @@
 #include "lumivex/Operations/SubMatrix.h"
 
 #include "lumivex/Data/ImgOpenCV.h"
+#include "lumivex/Validators/CoordinateCheck.h"
 #include "lumivex/Validators/ImageValidator.h"
 
 #include <algorithm>
@@ -22,12 +23,7 @@ int saturatedSum(int a, int b)
 // A coordinate from 0 to `highest`; the message names the image's size.
 bool SubMatrix::coordinateInRange(int value, int highest, int size, const QString& axis)
 {
-    if (value >= 0 && value <= highest) {
-        return true;
-    }
-    setStatusMessage(UnitStatusError, "SubMatrix " + axis + " (" + QString::number(value) +
-                                          ") coords out of range (0 - " + QString::number(size) + ")");
-    return false;
+    return CoordinateCheck::inRange(*this, "SubMatrix " + axis + " (", value, highest, size);
 }
 
 bool SubMatrix::cornersValid(const cv::Mat& image, const cv::Point_<int>* topLeft, const cv::Point_<int>* bottomRight)

@@ -1,0 +1,21 @@
+#include "lumivex/Drawing/Img2ImgDrawConverter.h"
+
+#include "lumivex/Data/ImgOpenCV.h"
+#include "lumivex/Validators/ImageValidator.h"
+
+Img2ImgDrawConverter::Img2ImgDrawConverter() : UnitFrame(UNIT_CONSTRUCT_STRING), model(nullptr) {}
+
+Img2ImgDrawConverter::~Img2ImgDrawConverter() = default;
+
+ImgDraw* Img2ImgDrawConverter::calculate(ImgOpenCV* picture, cv::Rect_<int>* area)
+{
+    if (!ImageValidator(picture, this, "input1").notNull().isValid()) {
+        return nullptr;
+    }
+    model.clear();
+    if (area == nullptr) {
+        setStatusMessage(UnitStatusError, "Input 2 can not be NULL.");
+        return nullptr;
+    }
+    return model.replace(new ImgDraw(picture, *area));
+}

@@ -1,0 +1,334 @@
+#include "lumivex/Capture/CaptureFromFlirCSV.h"
+#include "lumivex/Capture/ImageRead.h"
+#include "lumivex/Data/ImgOpenCV.h"
+#include "samples/CounterSnapshot.h"
+#include "samples/HostileFiles.h"
+#include "samples/TempDir.h"
+#include "support/NamedByTitle.h"
+#include "support/PixelCompare.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QString>
+#include <QTextStream>
+
+#include <opencv2/core.hpp>
+
+#include <fstream>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+
+namespace
+{
+const QString unitName = "18CaptureFromFlirCSV: ";
+
+QString readError(const std::string& path)
+{
+    return unitName + "Error from CaptureFromFlirCSV::getFrame(): Cannot read from CSV file " +
+           QString::fromStdString(path);
+}
+
+QString notFound(const std::string& path)
+{
+    return unitName + "Error from CaptureFromFlirCSV::getFrame(): Cannot find CSV file " +
+           QString::fromStdString(path);
+}
+
+const QString allLoaded = unitName + "All files has been loaded";
+
+void writeBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The text in UTF-16 or UTF-32 with its byte-order mark.
+std::string encodedWithMark(const std::string& ascii, int unitBytes, bool bigEndian)
+{
+    std::string out;
+    auto put = [&](unsigned int code) {
+        for (int i = 0; i < unitBytes; ++i) {
+            const int shift = 8 * (bigEndian ? unitBytes - 1 - i : i);
+            out += static_cast<char>((code >> shift) & 0xFF);
+        }
+    };
+    put(0xFEFF);
+    for (char c : ascii) {
+        put(static_cast<unsigned char>(c));
+    }
+    return out;
+}
+
+cv::Mat rowsOf(std::initializer_list<std::initializer_list<int>> rows)
+{
+    cv::Mat m(static_cast<int>(rows.size()), static_cast<int>(rows.begin()->size()), CV_8UC1);
+    int r = 0;
+    for (const auto& row : rows) {
+        int c = 0;
+        for (int v : row) {
+            m.at<uchar>(r, c++) = static_cast<uchar>(v);
+        }
+        ++r;
+    }
+    return m;
+}
+
+// One read of a source: a frame with its pixels, a read error, or the end.
+struct Read
+{
+    enum Kind
+    {
+        Frame,
+        Error,
+        End
+    } kind;
+    cv::Mat pixels;
+};
+
+Read frame(std::initializer_list<std::initializer_list<int>> rows)
+{
+    return Read{Read::Frame, rowsOf(rows)};
+}
+
+const Read error{Read::Error, cv::Mat()};
+const Read end{Read::End, cv::Mat()};
+
+// With minValue 0 and maxValue 40: 0, 10, 20, 30 and 40 give 0, 63, 127, 191
+// and 255.
+struct FramingCase
+{
+    const char* title;
+    std::string bytes;
+    int width;
+    int height;
+    std::vector<Read> reads;
+
+    friend void PrintTo(const FramingCase& c, std::ostream* os) { *os << c.title; }
+};
+
+class CsvFraming : public testing::TestWithParam<FramingCase>
+{
+};
+
+const std::string twoFrames = "10;20\n30;40\n40;30\n20;10\n";
+}
+
+// After the listed reads, every further read answers as the last one did.
+TEST_P(CsvFraming, ReadsFrameByFrame)
+{
+    const FramingCase& c = GetParam();
+    TempDir dir;
+    const std::string path = dir.file("export.csv");
+    writeBytes(path, c.bytes);
+    CaptureFromFlirCSV source(QString::fromStdString(path), 0, 40, c.width, c.height);
+
+    std::vector<Read> reads = c.reads;
+    reads.push_back(reads.back());
+    int frames = 0;
+    for (std::size_t i = 0; i < reads.size(); ++i) {
+        SCOPED_TRACE("read " + std::to_string(i));
+        ImgOpenCV* got = source.getFrame();
+        if (reads[i].kind == Read::Frame) {
+            ASSERT_NE(got, nullptr) << source.getStatusMessage().toStdString();
+            EXPECT_TRUE(PixelCompare::samePixels(*got->getDataConst(), reads[i].pixels));
+            EXPECT_EQ(got->getName(), "export.csv-" + std::to_string(frames++));
+            continue;
+        }
+        EXPECT_EQ(got, nullptr);
+        if (reads[i].kind == Read::Error) {
+            EXPECT_EQ(source.getStatus(), UnitStatusError);
+            EXPECT_EQ(source.getStatusMessage(), readError(path));
+        } else {
+            EXPECT_EQ(source.getStatus(), UnitStatusEndOfInput);
+            EXPECT_EQ(source.getStatusMessage(), allLoaded);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CsvFraming,
+    testing::Values(
+        FramingCase{"EmptyFileEndsAtOnce", "", 2, 2, {end}},
+        FramingCase{"TwoFramesThenTheEnd", twoFrames, 2, 2,
+                    {frame({{63, 127}, {191, 255}}), frame({{255, 191}, {127, 63}}), end}},
+        FramingCase{"ALineLeftOverIsAReadErrorThenTheEnd", twoFrames + "10;10\n", 2, 2,
+                    {frame({{63, 127}, {191, 255}}), frame({{255, 191}, {127, 63}}), error, end}},
+        FramingCase{"CarriageReturnsBeforeLineFeedsAreDropped", "10;20\r\n30;40\r\n", 2, 2,
+                    {frame({{63, 127}, {191, 255}}), end}},
+        FramingCase{"LastLineWithoutLineFeed", "10;20\n30;40", 2, 2, {frame({{63, 127}, {191, 255}}), end}},
+        FramingCase{"ExtraCellsAndTrailingSeparatorsAreIgnored", "10;20;30;40\n30;40;\n", 2, 2,
+                    {frame({{63, 127}, {191, 255}}), end}},
+        FramingCase{"DecimalCommaEmptyAndTextCells", "20,5;;abc;1,2,3\n", 4, 1, {frame({{130, 0, 0, 0}}), end}},
+        FramingCase{"BlankLineIsARowOfOneEmptyCell", "\n10\n", 1, 2, {frame({{0}, {63}}), end}},
+        FramingCase{"BlankLineFailsAWiderFrameAndTheNextStaysInStep", "\n10;20\n30;40\n40;40\n", 2, 2,
+                    {error, frame({{191, 255}, {255, 255}}), end}},
+        FramingCase{"ShortLineFailsItsFrameAndTheNextStaysInStep", "10;20\n30\n40;40\n10;10\n", 2, 2,
+                    {error, frame({{255, 255}, {63, 63}}), end}},
+        FramingCase{"Utf8ByteOrderMark", "\xEF\xBB\xBF" "10;20\n30;40\n", 2, 2,
+                    {frame({{63, 127}, {191, 255}}), end}},
+        FramingCase{"Utf16LittleEndianByteOrderMark", encodedWithMark("10;20\r\n30;40\r\n", 2, false), 2, 2,
+                    {frame({{63, 127}, {191, 255}}), end}},
+        FramingCase{"Utf16BigEndianByteOrderMark", encodedWithMark("10;20\n30;40\n", 2, true), 2, 2,
+                    {frame({{63, 127}, {191, 255}}), end}},
+        FramingCase{"Utf32ByteOrderMark", encodedWithMark("10;20\n30;40\n", 4, false), 2, 2,
+                    {frame({{63, 127}, {191, 255}}), end}},
+        FramingCase{"ZeroWidthStillTakesItsLines", "1\n2\n3\n", 0, 2, {error, error, end}},
+        FramingCase{"NegativeWidthIsRefused", "1\n", -3, 1, {error, end}},
+        FramingCase{"ZeroHeightNeverReads", "10;20\n", 2, 0, {error}},
+        FramingCase{"NegativeHeightNeverReads", "10;20\n", 2, -1, {error}}),
+    NamedByTitle());
+
+namespace
+{
+struct PixelCase
+{
+    const char* value;
+    int min;
+    int max;
+    int pixel;
+};
+
+std::ostream& operator<<(std::ostream& os, const PixelCase& c)
+{
+    return os << '"' << c.value << "\" in [" << c.min << ", " << c.max << "]";
+}
+
+class CompPixel : public testing::TestWithParam<PixelCase>
+{
+};
+}
+
+TEST_P(CompPixel, ClampsAndScalesByTheMaximum)
+{
+    const PixelCase& c = GetParam();
+    EXPECT_EQ(static_cast<int>(ImageRead().compPixel(c.value, c.min, c.max)), c.pixel);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, CompPixel,
+    testing::Values(
+        // Clamped below the minimum and above the maximum; the bounds themselves scale.
+        PixelCase{"19.9", 20, 40, 0}, PixelCase{"20", 20, 40, 127}, PixelCase{"30.5", 20, 40, 194},
+        PixelCase{"40", 20, 40, 255}, PixelCase{"40.1", 20, 40, 255}, PixelCase{"10", 0, 40, 63},
+        PixelCase{"40", 0, 40, 255},
+        // The decimal comma, white space, exponents and what is no number.
+        PixelCase{"23,5", 0, 40, 149}, PixelCase{"23.5", 0, 40, 149}, PixelCase{" 23,5 ", 0, 40, 149},
+        PixelCase{"2.35e1", 0, 40, 149}, PixelCase{"", 0, 40, 0}, PixelCase{"warm", 0, 40, 0},
+        PixelCase{"1,2,3", 0, 40, 0}, PixelCase{"inf", 0, 40, 0}, PixelCase{"nan", 0, 40, 0},
+        PixelCase{"1e999", 0, 40, 0},
+        // A cell that is no number is 0, which a negative maximum clamps to 255.
+        PixelCase{"", -20, -10, 255},
+        // Negative products keep their low 8 bits; past 16 bits they give 0.
+        PixelCase{"-0.2", -10, 40, 255}, PixelCase{"-100", -1000, 1, 100}, PixelCase{"-200", -1000, 1, 0},
+        // A maximum of 0 divides by 0: no number, so 0.
+        PixelCase{"0", -5, 0, 0}, PixelCase{"-3", -5, 0, 0}));
+
+TEST(ReadFlirCSV, WiderTypesGetTheFirstBytesOfEachRow)
+{
+    QByteArray text("10;40;20\n30;0;40\n");
+    QTextStream stream(&text);
+    const cv::Mat m = ImageRead().readFlirCSV(&stream, 2, 3, CV_16UC1, 0, 40);
+    ASSERT_EQ(m.type(), CV_16UC1);
+    ASSERT_EQ(m.size(), cv::Size(3, 2));
+    const uchar* first = m.ptr<uchar>(0);
+    const uchar* second = m.ptr<uchar>(1);
+    EXPECT_EQ(std::vector<int>(first, first + 6), (std::vector<int>{63, 255, 127, 0, 0, 0}));
+    EXPECT_EQ(std::vector<int>(second, second + 6), (std::vector<int>{191, 0, 255, 0, 0, 0}));
+}
+
+TEST(ReadFlirCSV, WithoutStreamOrRowsNothingIsRead)
+{
+    EXPECT_TRUE(ImageRead().readFlirCSV(nullptr, 2, 2, CV_8UC1, 0, 40).empty());
+    QByteArray text("10;20\n");
+    QTextStream stream(&text);
+    EXPECT_TRUE(ImageRead().readFlirCSV(&stream, 0, 2, CV_8UC1, 0, 40).empty());
+    EXPECT_EQ(stream.readLine(), "10;20");
+}
+
+TEST(CaptureFromFlirCSV, FillFrameAndGetFrameShareOneNumbering)
+{
+    TempDir dir;
+    const std::string path = dir.file("shared.csv");
+    writeBytes(path, twoFrames);
+    CaptureFromFlirCSV source(QString::fromStdString(path), 0, 40, 2, 2);
+
+    ImgOpenCV target;
+    CounterSnapshot counts;
+    ASSERT_TRUE(source.fillFrame(&target));
+    EXPECT_TRUE(counts.unchanged()) << "fillFrame makes no frame: " << counts.describeChanges();
+    EXPECT_EQ(target.getName(), "shared.csv-0");
+    EXPECT_TRUE(PixelCompare::samePixels(*target.getDataConst(), rowsOf({{63, 127}, {191, 255}})));
+
+    ImgOpenCV* got = source.getFrame();
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(got->getName(), "shared.csv-1");
+    EXPECT_FALSE(source.fillFrame(&target));
+    EXPECT_EQ(source.getStatusMessage(), allLoaded);
+    EXPECT_EQ(target.getName(), "shared.csv-0") << "the end copies nothing";
+}
+
+TEST(CaptureFromFlirCSV, EveryFrameLandsInTheSameImageAndAnErrorStaysSticky)
+{
+    TempDir dir;
+    const std::string path = dir.file("sticky.csv");
+    writeBytes(path, "10;20\n30\n" + twoFrames);
+    CaptureFromFlirCSV source(QString::fromStdString(path), 0, 40, 2, 2);
+
+    EXPECT_EQ(source.getFrame(), nullptr);
+    ImgOpenCV* first = source.getFrame();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getName(), "sticky.csv-0") << "a failed frame takes no number";
+    EXPECT_EQ(source.getStatus(), UnitStatusError);
+    EXPECT_EQ(source.getStatusMessage(), readError(path));
+    EXPECT_EQ(source.getFrame(), first);
+    EXPECT_EQ(first->getName(), "sticky.csv-1");
+}
+
+namespace
+{
+struct UnopenableCase
+{
+    const char* title;
+    // Makes what stands at the path, inside the folder.
+    std::string (*make)(const TempDir&);
+
+    friend void PrintTo(const UnopenableCase& c, std::ostream* os) { *os << c.title; }
+};
+
+std::string made(const TempDir& dir, void (*make)(const std::string&))
+{
+    make(dir.file("thing.csv"));
+    return dir.file("thing.csv");
+}
+
+class UnopenableCsv : public testing::TestWithParam<UnopenableCase>
+{
+};
+}
+
+// A FIFO must not block the constructor waiting for a writer.
+TEST_P(UnopenableCsv, FailsEveryReadAndNeverEnds)
+{
+    TempDir dir;
+    const std::string path = GetParam().make(dir);
+    CaptureFromFlirCSV source(QString::fromStdString(path), 0, 40, 2, 2);
+    ImgOpenCV target;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(source.getFrame(), nullptr);
+        EXPECT_FALSE(source.fillFrame(&target));
+        EXPECT_EQ(source.getStatus(), UnitStatusError);
+        EXPECT_EQ(source.getStatusMessage(), notFound(path));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, UnopenableCsv,
+    testing::Values(UnopenableCase{"Missing", [](const TempDir& d) { return d.file("none.csv"); }},
+                    UnopenableCase{"Directory", [](const TempDir& d) { return d.path(); }},
+                    UnopenableCase{"FifoWithoutWriter", [](const TempDir& d) { return made(d, HostileFiles::makeFifo); }},
+                    UnopenableCase{"Socket", [](const TempDir& d) { return made(d, HostileFiles::makeSocket); }},
+                    UnopenableCase{"LinkToCharacterDevice",
+                                   [](const TempDir& d) { return made(d, HostileFiles::linkToZeroDevice); }}),
+    NamedByTitle());
