@@ -19,6 +19,7 @@
 #include "carvanta/UnitModels/AnalysisKeys.h"
 #include "carvanta/UnitModels/LoopConditions.h"
 #include "carvanta/UnitModels/StatusCondition.h"
+#include "carvanta/Wrappers/AddDrawModelWrapper.h"
 #include "carvanta/Wrappers/AlignPointsWrapper.h"
 #include "carvanta/Wrappers/CheckImageWrapper.h"
 #include "carvanta/Wrappers/CompueSuccessRateWrapper.h"
@@ -34,11 +35,13 @@
 #include "lumivex/Capture/CaptureFromFile.h"
 #include "lumivex/ColorModels/GrayscaleColorModel.h"
 #include "lumivex/Data/ImgOpenCV.h"
+#include "lumivex/Drawing/Draw.h"
 #include "lumivex/Edges/Canny.h"
 #include "lumivex/Filters/Dilate.h"
 #include "lumivex/Filters/Erode.h"
 #include "lumivex/Filters/GaussianBlur.h"
 #include "lumivex/Filters/Threshold.h"
+#include "lumivex/Memory/ImageChangeHandler.h"
 #include "lumivex/Memory/ImageCopyHandler.h"
 #include "lumivex/Operations/BitwiseOperation.h"
 #include "lumivex/Operations/CreateBound.h"
@@ -123,7 +126,9 @@ AnalysisPipeline::AnalysisPipeline()
 
 AnalysisPipeline::~AnalysisPipeline()
 {
-    // The borrower before the owner, whatever the order of the members.
+    // The borrower before the owner, whatever the order of the members: the
+    // draw list's unit points at the draw model.
+    drawSteps.reset();
     firstImagePipeline.reset();
     firstSkinFatCondition.reset();
     secondImagePipeline.reset();
@@ -321,4 +326,17 @@ void AnalysisPipeline::createSetupSteps()
         ->next(new ThresholdWrapper(100, 255, Threshold::Binary, Key::InputGS, Key::InputT100, "", ""))
         ->next(new CheckImageWrapper(Key::InputT100, Key::StatusCode))
         ->next(new IfElseWrapper(acceptedImage(), settings, true));
+}
+
+void AnalysisPipeline::createDrawSteps()
+{
+    if (drawSteps != nullptr) {
+        return;
+    }
+    CompositeWrapper* list = CompositeWrapper::create(true);
+    drawSteps.reset(list);
+    // Drawn on the colour frame itself, which stays under "InputImg", with
+    // the pipeline's own draw model, which the Draw unit does not own.
+    list->appendStep(new AddDrawModelWrapper(Key::OutputPoints, Key::DrawModel))
+        ->next(new UnaryOperationWrapper(new ImageChangeHandler, new Draw(&drawModel), Key::InputImg, Key::InputImg));
 }

@@ -48,6 +48,10 @@ private:
     void createSecondImagePipeline();
     void createMetadataStep();
     void createSetupSteps();
+    // The draw list: the points of the image result marked on the colour
+    // frame. Nothing on the road of Recognize builds or runs it; a second
+    // call keeps the list the first one built.
+    void createDrawSteps();
 
     // The steps both main pipelines begin with: the grey cut-out of the
     // measured area and its offset.

@@ -28,7 +28,7 @@ protected:
 
     // Status mapping: a non-zero unit status becomes the status flag as it
     // is, with createError of the unit's message; true then.
-    bool mapStatusFailure() { return failWhen(unitStatus() != UnitStatusOk); }
+    bool mapStatusFailure() { return this->mapNonZeroStatus(this->unit); }
 
     // Result mapping: a NULL result sets the status flag to the unit's
     // status as it is, 0 included; true then.

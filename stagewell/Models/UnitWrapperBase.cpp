@@ -42,6 +42,16 @@ bool UnitWrapperBase::mapUnitFailure(iUnitController* operation)
     return true;
 }
 
+bool UnitWrapperBase::mapNonZeroStatus(const iUnit* unit)
+{
+    const int status = unit->getStatus();
+    if (status == UnitStatusOk) {
+        return false;
+    }
+    setErrorFromUnit(status, unit);
+    return true;
+}
+
 void UnitWrapperBase::storeUnlessUnitFailed(iUnitController* operation, const QString& key, void* result)
 {
     if (!mapUnitFailure(operation)) {

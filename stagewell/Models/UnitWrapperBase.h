@@ -66,6 +66,10 @@ protected:
     // Unit status 1 becomes status flag 1 with createError of the unit's
     // message; true then. Any other status (0, or 2) counts as success.
     bool mapUnitFailure(iUnitController* operation);
+    // The stricter mapping of steps that pass any non-zero unit status on:
+    // that status becomes the flag as it is, with createError of the unit's
+    // message; true then.
+    bool mapNonZeroStatus(const iUnit* unit);
 
     // The usual mapping, then, unless the unit failed, the unit's own result
     // stored under key: NULL included, and never copied or owned by the step.

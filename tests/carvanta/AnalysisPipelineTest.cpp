@@ -1,4 +1,5 @@
 #include "carvanta/CoreModels/CarvantaStatus.h"
+#include "carvanta/CoreModels/DrawOutput.h"
 #include "carvanta/CoreModels/FindPointData.h"
 #include "carvanta/CoreModels/ImageOutput.h"
 #include "carvanta/CoreModels/RecognitionInput.h"
@@ -7,12 +8,16 @@
 #include "carvanta/UnitModels/AnalysisPipeline.h"
 #include "carvanta/UnitModels/FatAnalysis.h"
 #include "carvanta/UnitModels/StatusCondition.h"
+#include "lumivex/Data/ImgOpenCV.h"
 #include "platform/Tallykit/InstanceCounter.h"
 #include "samples/CounterSnapshot.h"
 #include "samples/LayeredImageMaker.h"
 #include "samples/OverlayImageMaker.h"
 #include "samples/TempDir.h"
 #include "stagewell/Base/Result.h"
+#include "stagewell/Base/TestFramework.h"
+#include "stagewell/Models/CaptureWrapper.h"
+#include "support/PixelCompare.h"
 #include "support/LogCheck.h"
 #include "support/RecordingLogSink.h"
 
@@ -25,11 +30,19 @@
 #include <ostream>
 #include <string>
 
-// Reads the pipeline's Result for the tests.
+// Reads the pipeline's Result, and builds and reaches its draw list, for
+// the tests.
 class AnalysisPipelineInspector
 {
 public:
     static Result& resultOf(AnalysisPipeline& pipeline) { return *pipeline.result; }
+    static iWrapper* drawStepsOf(AnalysisPipeline& pipeline) { return pipeline.drawSteps.get(); }
+    static void createDrawSteps(AnalysisPipeline& pipeline) { pipeline.createDrawSteps(); }
+    // The draw list run as the other trees are: on the frame read anew.
+    static void runDrawSteps(AnalysisPipeline& pipeline)
+    {
+        TestFramework::execute(pipeline.captureStep.get(), pipeline.drawSteps.get(), pipeline.result.get());
+    }
 };
 
 namespace
@@ -393,4 +406,56 @@ TEST_P(AnalysisPipelineLoops, EndEachLoopAtItsFindOrItsLowestValue)
     EXPECT_EQ(pointUnder(pipeline, Key::SkinPoint), c.skin);
     EXPECT_EQ(pointUnder(pipeline, Key::FatPoint), c.fat);
     EXPECT_EQ(pointUnder(pipeline, Key::MeatPoint), c.meat);
+}
+
+namespace
+{
+cv::Point pixelOf(const RecognizedPoint& point)
+{
+    return cv::Point(static_cast<int>(point.x), static_cast<int>(point.y));
+}
+}
+
+TEST(AnalysisPipeline, TheDrawListMarksTheImageResultsPointsOnTheFrame)
+{
+    const cv::Mat image = accepted(OverlayImageMaker());
+    InputFiles files(image, image);
+    const CounterSnapshot snapshot;
+    {
+        AnalysisPipeline pipeline;
+        const std::unique_ptr<ImageOutput> output(pipeline.execute(&files.input, 0));
+        ASSERT_NE(output, nullptr);
+        ASSERT_EQ(output->getStatusCode(), 1);
+        // Nothing on the road of an analysis builds the list.
+        EXPECT_EQ(AnalysisPipelineInspector::drawStepsOf(pipeline), nullptr);
+        EXPECT_EQ(InstanceCounter::count("AddDrawModelWrapper"), 0);
+        EXPECT_EQ(InstanceCounter::count("Draw"), 0);
+
+        AnalysisPipelineInspector::createDrawSteps(pipeline);
+        iWrapper* list = AnalysisPipelineInspector::drawStepsOf(pipeline);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(InstanceCounter::count("AddDrawModelWrapper"), 1);
+        EXPECT_EQ(InstanceCounter::count("Draw"), 1);
+        AnalysisPipelineInspector::createDrawSteps(pipeline);
+        EXPECT_EQ(AnalysisPipelineInspector::drawStepsOf(pipeline), list);
+
+        DrawOutput* model = entry(pipeline, Key::DrawModel);
+        AnalysisPipelineInspector::runDrawSteps(pipeline);
+        ASSERT_TRUE(pipeline.isStatusOk()) << AnalysisPipelineInspector::resultOf(pipeline).getStatusMsg().toStdString();
+        EXPECT_EQ(entry(pipeline, Key::DrawModel), model);
+
+        // The crosses of the three points, skin and fat found, meat not,
+        // on the frame itself.
+        ImageOutput* points = entry(pipeline, Key::OutputPoints);
+        ASSERT_NE(points, nullptr);
+        EXPECT_GT(points->getPoint2().confidence, 0);
+        DrawOutput expected(pixelOf(points->getPoint1()), pixelOf(points->getPoint2()), pixelOf(points->getPoint3()));
+        ImgOpenCV marked(cv::imread(files.path1.toStdString(), cv::IMREAD_COLOR));
+        expected.draw(nullptr, &marked);
+        ImgOpenCV* frame = entry(pipeline, Key::InputImg);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_FALSE(PixelCompare::samePixels(*frame->getDataConst(), image));
+        EXPECT_TRUE(PixelCompare::samePixels(*frame->getDataConst(), *marked.getDataConst()));
+    }
+    EXPECT_TRUE(snapshot.unchanged()) << snapshot.describeChanges();
 }

@@ -3,10 +3,10 @@
 #include "samples/CounterSnapshot.h"
 #include "support/PixelCompare.h"
 #include "support/RandomImage.h"
+#include "support/ShownWindow.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QToolBar>
 #include <QWidget>
 
@@ -19,21 +19,6 @@
 // platform of the test environment. Each uses window names of its own.
 namespace
 {
-// The window OpenCV shows under the name, or NULL. A destroyed window is
-// hidden at once and deleted later by Qt.
-QWidget* shownWindow(const QString& name)
-{
-    if (qApp == nullptr) {
-        return nullptr;
-    }
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == name && widget->isVisible()) {
-            return widget;
-        }
-    }
-    return nullptr;
-}
-
 // Opened with the unit's flags: no extended tool bar, fixed to the image's size.
 bool isPlain(QWidget* window)
 {
@@ -48,14 +33,7 @@ ImgOpenCV picture()
 class ShowImageTest : public testing::Test
 {
 protected:
-    void TearDown() override
-    {
-        try {
-            cv::destroyAllWindows();
-        } catch (const cv::Exception&) {
-            // No window was left.
-        }
-    }
+    void TearDown() override { ShownWindow::closeAll(); }
 };
 }
 
@@ -64,17 +42,17 @@ TEST_F(ShowImageTest, OpensItsPlainWindowAtTheFirstShowOnly)
     ImgOpenCV image = picture();
     const cv::Mat before = image.getDataConst()->clone();
     ShowImage show("first show");
-    EXPECT_EQ(shownWindow("first show"), nullptr);
+    EXPECT_EQ(ShownWindow::named("first show"), nullptr);
 
     iShow* asInterface = &show;
     asInterface->show(&image);
     EXPECT_EQ(show.getStatus(), 0);
-    QWidget* window = shownWindow("first show");
+    QWidget* window = ShownWindow::named("first show");
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(isPlain(window));
 
     show.show(&image);
-    EXPECT_EQ(shownWindow("first show"), window);
+    EXPECT_EQ(ShownWindow::named("first show"), window);
     EXPECT_TRUE(PixelCompare::samePixels(*image.getDataConst(), before));
 }
 
@@ -83,7 +61,7 @@ TEST_F(ShowImageTest, TheNameIsHandedOnAsUtf8)
     ImgOpenCV image = picture();
     ShowImage show(QString::fromUtf8("Bild \xC3\xBC"));
     show.show(&image);
-    EXPECT_NE(shownWindow(QString::fromUtf8("Bild \xC3\xBC")), nullptr);
+    EXPECT_NE(ShownWindow::named(QString::fromUtf8("Bild \xC3\xBC")), nullptr);
 }
 
 TEST_F(ShowImageTest, AMissingImageOpensNothingUntilReset)
@@ -95,10 +73,10 @@ TEST_F(ShowImageTest, AMissingImageOpensNothingUntilReset)
 
     ImgOpenCV image = picture();
     show.show(&image);
-    EXPECT_EQ(shownWindow("missing"), nullptr);
+    EXPECT_EQ(ShownWindow::named("missing"), nullptr);
     show.reset();
     show.show(&image);
-    EXPECT_NE(shownWindow("missing"), nullptr);
+    EXPECT_NE(ShownWindow::named("missing"), nullptr);
 }
 
 TEST_F(ShowImageTest, TheFirstNameUsedGetsThePlainWindowAndOnlyItsOwnNameIsDestroyed)
@@ -106,20 +84,20 @@ TEST_F(ShowImageTest, TheFirstNameUsedGetsThePlainWindowAndOnlyItsOwnNameIsDestr
     ImgOpenCV image = picture();
     auto show = std::make_unique<ShowImage>("own name");
     show->show("other name", &image);
-    QWidget* other = shownWindow("other name");
+    QWidget* other = ShownWindow::named("other name");
     ASSERT_NE(other, nullptr);
     EXPECT_TRUE(isPlain(other));
-    EXPECT_EQ(shownWindow("own name"), nullptr);
+    EXPECT_EQ(ShownWindow::named("own name"), nullptr);
 
     // OpenCV opens the unit's own window with its defaults.
     show->show(&image);
-    QWidget* own = shownWindow("own name");
+    QWidget* own = ShownWindow::named("own name");
     ASSERT_NE(own, nullptr);
     EXPECT_FALSE(isPlain(own));
 
     show.reset();
-    EXPECT_EQ(shownWindow("own name"), nullptr);
-    EXPECT_EQ(shownWindow("other name"), other);
+    EXPECT_EQ(ShownWindow::named("own name"), nullptr);
+    EXPECT_EQ(ShownWindow::named("other name"), other);
 }
 
 TEST_F(ShowImageTest, AUnitThatShowedNothingDestroysNoWindow)
@@ -132,7 +110,7 @@ TEST_F(ShowImageTest, AUnitThatShowedNothingDestroysNoWindow)
         ShowImage refused("kept");
         refused.show(nullptr);
     }
-    EXPECT_NE(shownWindow("kept"), nullptr);
+    EXPECT_NE(ShownWindow::named("kept"), nullptr);
 }
 
 // OpenCV throws "NULL guiReceiver" on destroying a window once the last one
