@@ -160,9 +160,9 @@ std::vector<Case> writeCases(const TempDir& dir, long long limit)
         {"PNG, 1000 text chunks last", file("text-last.png", HostileFiles::withCompressedText(typicalPng, true)),
          Expect::Typical},
         {"PNG, zeros past the last row", file("surplus.png", largestSurplusPng(typical)), Expect::Typical},
-        {"PNG, empty chunks to the file limit", file("chunks.png", HostileFiles::withEmptyChunks(typicalPng, emptyPieces(12))),
+        {"PNG, empty chunks up to file limit", file("chunks.png", HostileFiles::withEmptyChunks(typicalPng, emptyPieces(12))),
          Expect::Refused},
-        {"JPEG, empty markers to the file limit",
+        {"JPEG, empty markers up to file limit",
          file("markers.jpg", HostileFiles::withMarkers(encoded(".jpg", typical), 0, emptyPieces(4))),
          // The markers are counted in blocks, of which about half are caught among
          // markers of this size: under a small limit the file holds too few to refuse.
