@@ -1,23 +1,29 @@
 // carvanta_worst_case [MAX_PIXELS]: one Recognize call on each of the files
 // that cost the most under the decode limit (the default, or MAX_PIXELS):
 // the largest images the limit lets through, in every reader's most costly
-// form, and files that must be refused at once (a FIFO, a device, headers
-// declaring 20000 x 20000). Each runs as image 1, as image 2 and as both,
-// beside the typical sample image. Prints the time of every call, the
-// resident size before it (what earlier calls left to the allocator
-// included) and the peak resident size of the process during the call, and
-// the worst time and peak. Exits with 1 when a record is
-// not the one its files give: images of the wrong size are measured with
-// status -1, refused files fail the analysis.
+// form; files that must be refused at once (a FIFO, a device, headers
+// declaring 20000 x 20000, the typical image among empty PNG chunks or JPEG
+// markers up to the file limit); and PNG files of the typical image with
+// contents a decoder must not unpack (1000 compressed text chunks before or
+// after the image data, compressed zeros past the last row up to the file
+// limit). Each runs as image 1, as image 2 and as both, beside the typical
+// sample image. Prints the time of every call, the resident size before it
+// (what earlier calls left to the allocator included) and the peak resident
+// size of the process during the call, and the worst time and peak. Exits
+// with 1 when a record is not the one its files give: images of the wrong
+// size are measured with status -1, refused files fail the analysis, and
+// the typical image under other contents is measured as it is.
 #include "ProcessStatus.h"
 
 #include "carvanta/Recognize.h"
 #include "lumivex/Capture/DecodeLimit.h"
 #include "lumivex/Capture/ImageHeader.h"
+#include "lumivex/Capture/JpegDecoder.h"
 #include "samples/HostileFiles.h"
 #include "samples/LayeredImageMaker.h"
 #include "samples/TempDir.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QString>
 
@@ -36,11 +42,19 @@
 
 namespace
 {
+enum class Expect
+{
+    Refused,   // the analysis fails
+    WrongSize, // measured with status -1
+    Typical,   // measured like the typical image
+    Decoded    // measured, whatever it shows
+};
+
 struct Case
 {
     std::string title;
     std::string path;
-    bool refused;
+    Expect expect;
 };
 
 struct Figures
@@ -78,8 +92,10 @@ cv::Size largestWithin(long long pixels)
 long long chargedPixels(const HostileFiles::Bytes& bytes)
 {
     ImageHeader header;
-    const QByteArray raw(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
-    return ImageHeader::read(raw, header) ? header.chargedPixels : -1;
+    QByteArray raw(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
+    QBuffer input(&raw);
+    input.open(QIODevice::ReadOnly);
+    return ImageHeader::read(input, header) ? header.chargedPixels : -1;
 }
 
 // A progressive colour JPEG of noise at quality 100 with the most scans a
@@ -98,6 +114,23 @@ HostileFiles::Bytes largestProgressiveJpeg(long long limit)
     }
 }
 
+// The typical image with compressed zeros past its last row, as many as
+// the file limit leaves room for (about a kilobyte per mebibyte).
+HostileFiles::Bytes largestSurplusPng(const cv::Mat& typical)
+{
+    const HostileFiles::Bytes probe = HostileFiles::greyPngWithSurplusData(typical, 64);
+    const HostileFiles::Bytes bare = HostileFiles::greyPngWithSurplusData(typical, 0);
+    const long long perMebibyte = static_cast<long long>(probe.size() - bare.size()) / 64 + 1;
+    const long long room = (DecodeLimit::maxFileBytes() - static_cast<long long>(bare.size())) / perMebibyte;
+    return HostileFiles::greyPngWithSurplusData(typical, room);
+}
+
+// How many pieces of the given size fill the file limit.
+long long emptyPieces(long long pieceBytes)
+{
+    return (DecodeLimit::maxFileBytes() - (1 << 20)) / pieceBytes;
+}
+
 std::vector<Case> writeCases(const TempDir& dir, long long limit)
 {
     const cv::Size largest = largestWithin(limit);
@@ -105,35 +138,56 @@ std::vector<Case> writeCases(const TempDir& dir, long long limit)
         HostileFiles::write(dir.file(name), bytes);
         return dir.file(name);
     };
+    const cv::Mat typical = LayeredImageMaker().image();
+    const HostileFiles::Bytes typicalPng = encoded(".png", typical);
     HostileFiles::Bytes noisePng = encoded(".png", noise(largest, CV_16UC4));
     const std::string noisePath = file("noise16.png", noisePng);
     // Bytes after the end of a PNG are read, never decoded.
     noisePng.resize(static_cast<size_t>(DecodeLimit::maxFileBytes()), 0);
     std::vector<Case> cases = {
-        {"PNG, 16-bit RGBA noise", noisePath, false},
-        {"the same, padded to the file limit", file("padded.png", noisePng), false},
-        {"PNG, black", file("black.png", HostileFiles::blackPng(largest.width, largest.height)), false},
-        {"BMP, colour noise", file("noise.bmp", encoded(".bmp", noise(largest, CV_8UC3))), false},
-        {"PPM, 16-bit colour noise", file("noise16.ppm", encoded(".ppm", noise(largest, CV_16UC3))), false},
+        {"PNG, 16-bit RGBA noise", noisePath, Expect::WrongSize},
+        {"the same, padded to the file limit", file("padded.png", noisePng), Expect::WrongSize},
+        {"PNG, black", file("black.png", HostileFiles::blackPng(largest.width, largest.height)), Expect::WrongSize},
+        {"BMP, colour noise", file("noise.bmp", encoded(".bmp", noise(largest, CV_8UC3))), Expect::WrongSize},
+        {"PPM, 16-bit colour noise", file("noise16.ppm", encoded(".ppm", noise(largest, CV_16UC3))),
+         Expect::WrongSize},
         {"JPEG, colour noise, quality 100",
-         file("noise.jpg", encoded(".jpg", noise(largest, CV_8UC3), {cv::IMWRITE_JPEG_QUALITY, 100})), false},
-        {"progressive JPEG, 26 scans", file("scans.jpg", largestProgressiveJpeg(limit)), false},
-        {"PNG of 20000 x 20000", file("huge.png", HostileFiles::blackPng(20000, 20000)), true},
-        {"JPEG declaring 20000 x 20000", file("huge.jpg", HostileFiles::jpegDeclaring(20000, 20000)), true},
-        {"FIFO without writer", dir.file("fifo.png"), true},
-        {"character device", dir.file("zero.png"), true}};
+         file("noise.jpg", encoded(".jpg", noise(largest, CV_8UC3), {cv::IMWRITE_JPEG_QUALITY, 100})),
+         Expect::WrongSize},
+        {"progressive JPEG, 26 scans", file("scans.jpg", largestProgressiveJpeg(limit)), Expect::WrongSize},
+        {"PNG, 1000 text chunks first", file("text-first.png", HostileFiles::withCompressedText(typicalPng, false)),
+         Expect::Typical},
+        {"PNG, 1000 text chunks last", file("text-last.png", HostileFiles::withCompressedText(typicalPng, true)),
+         Expect::Typical},
+        {"PNG, zeros past the last row", file("surplus.png", largestSurplusPng(typical)), Expect::Typical},
+        {"PNG, empty chunks up to file limit", file("chunks.png", HostileFiles::withEmptyChunks(typicalPng, emptyPieces(12))),
+         Expect::Refused},
+        {"JPEG, empty markers up to file limit",
+         file("markers.jpg", HostileFiles::withMarkers(encoded(".jpg", typical), 0, emptyPieces(4))),
+         // The markers are counted in blocks, of which about half are caught among
+         // markers of this size: under a small limit the file holds too few to refuse.
+         emptyPieces(4) * 4 > 4 * JpegDecoder::maxMarkerBytes ? Expect::Refused : Expect::Decoded},
+        {"PNG of 20000 x 20000", file("huge.png", HostileFiles::blackPng(20000, 20000)), Expect::Refused},
+        {"JPEG declaring 20000 x 20000", file("huge.jpg", HostileFiles::jpegDeclaring(20000, 20000)),
+         Expect::Refused},
+        {"FIFO without writer", dir.file("fifo.png"), Expect::Refused},
+        {"character device", dir.file("zero.png"), Expect::Refused}};
     HostileFiles::makeFifo(dir.file("fifo.png"));
     HostileFiles::linkToZeroDevice(dir.file("zero.png"));
     return cases;
 }
 
-bool rightRecord(const RecognizeResult& record, bool refused, bool hostile1, bool hostile2)
+bool rightRecord(const RecognizeResult& record, Expect expect, bool hostile1, bool hostile2)
 {
-    if (refused) {
+    if (expect == Expect::Refused) {
         return record.flag == -1;
     }
-    return record.flag == 1 && record.statusCode[0] == (hostile1 ? -1 : 1) &&
-           record.statusCode[1] == (hostile2 ? -1 : 1);
+    const int hostileStatus = expect == Expect::WrongSize ? -1 : 1;
+    const auto right = [&](int image, bool hostile) {
+        return hostile ? expect == Expect::Decoded || record.statusCode[image] == hostileStatus
+                       : record.statusCode[image] == 1;
+    };
+    return record.flag == 1 && right(0, hostile1) && right(1, hostile2);
 }
 
 Figures measure(const std::string& path1, const std::string& path2, const std::function<bool(const RecognizeResult&)>& right)
@@ -180,7 +234,7 @@ int main(int argc, char** argv)
         for (const auto& position : positions) {
             const Figures figures = measure(position.hostile1 ? c.path : good, position.hostile2 ? c.path : good,
                                             [&](const RecognizeResult& record) {
-                                                return rightRecord(record, c.refused, position.hostile1,
+                                                return rightRecord(record, c.expect, position.hostile1,
                                                                    position.hostile2);
                                             });
             std::printf("%-36s %-8s %8.2f %10.1f %10.1f  %s\n", c.title.c_str(), position.as, figures.seconds,

@@ -101,21 +101,24 @@ CARVANTA_EXPORT void CARVANTA_STDCALL Recognize(const unsigned short* path1, con
 /* Sets the decode limit, the largest image, in pixels, that Recognize (and
  * every image reader of the libraries) decodes, and returns the limit it
  * replaces; a value below 1 changes nothing and only returns the limit.
- * The default is 16777216 (16 Mi pixels, 4096 x 4096): one Recognize call on
- * an image just inside it, in either position or both, stays under 400 MB of
- * peak resident memory and a few seconds (each file is read three times).
- * The header of an image is read before anything is decoded; an image beyond
- * the limit fails like a missing file, and so does a file larger than an
- * image inside the limit needs: 8 bytes per pixel of the limit, 1/128 more,
- * and 2 MiB. A JPEG stored in several scans (a progressive JPEG) counts more
- * pixels than it has, one for every byte of the coefficients its decoder
- * keeps and of its file, since every scan is decoded over the whole image
- * (3 to 10 times its pixels); one of more than 2 + 8 scans per colour
- * component fails whatever its size. The compressed text chunks of a PNG
- * are not counted (the README says what they can cost). OpenCV's own limit
- * (OPENCV_IO_MAX_IMAGE_PIXELS, 2^30 pixels by default) still applies above
- * this one. The setting holds for the whole process and may be changed from
- * any thread; a call running meanwhile reads the old or the new limit. */
+ * The default is 33554432 (32 Mi pixels, 8192 x 4096), which holds an 8K
+ * photograph (7680 x 4320): one Recognize call on an image just inside it,
+ * in either position or both, stays under 400 MB of peak resident memory
+ * and 5 s (each file is read three times). Files are decoded as they are
+ * read, never held whole in memory. The header of an image is read before
+ * anything is decoded; an image beyond the limit fails like a missing file,
+ * and so does a file larger than an image inside the limit needs: 8 bytes
+ * per pixel of the limit, 1/128 more, and 2 MiB. A JPEG stored in several
+ * scans (a progressive JPEG) counts more pixels than it has, one for every
+ * byte of the coefficients its decoder keeps and of its file, since every
+ * scan is decoded over the whole image (3 to 10 times its pixels); one of
+ * more than 2 + 8 scans per colour component fails whatever its size. The
+ * chunks of a PNG that its pixels do not need (text, profiles and others)
+ * are skipped unread. OpenCV's own limit (OPENCV_IO_MAX_IMAGE_PIXELS, 2^30
+ * pixels by default) still applies above this one to BMP and PBM/PGM/PPM
+ * files, which OpenCV decodes. The setting holds for the whole process and
+ * may be changed from any thread; a call running meanwhile reads the old or
+ * the new limit. */
 CARVANTA_EXPORT int64_t CARVANTA_STDCALL SetMaxImagePixels(int64_t pixels);
 
 /* text with every occurrence of before replaced by after, case-sensitive;

@@ -1,10 +1,14 @@
 #include "samples/HostileFiles.h"
 
+#include "samples/PngWriter.h"
+
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 
-#include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
@@ -21,13 +25,71 @@ void failed(const std::string& what, const std::string& path)
     throw std::runtime_error(what + " failed for " + path);
 }
 
-void appendBytes(png_structp png, png_bytep data, size_t length)
+void appendBigEndian(HostileFiles::Bytes& bytes, uint32_t value)
 {
-    auto* bytes = static_cast<HostileFiles::Bytes*>(png_get_io_ptr(png));
-    bytes->insert(bytes->end(), data, data + length);
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        bytes.push_back(static_cast<unsigned char>(value >> shift));
+    }
 }
 
-void noFlush(png_structp) {}
+// A PNG chunk: length, type, data and the CRC of type and data.
+void appendChunk(HostileFiles::Bytes& bytes, const char* type, const HostileFiles::Bytes& data)
+{
+    appendBigEndian(bytes, static_cast<uint32_t>(data.size()));
+    const size_t start = bytes.size();
+    bytes.insert(bytes.end(), type, type + 4);
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    appendBigEndian(bytes, static_cast<uint32_t>(crc32(0, bytes.data() + start, static_cast<uInt>(4 + data.size()))));
+}
+
+// Feeds input to the compressor and appends what it gives out.
+void deflateInto(z_stream& stream, const HostileFiles::Bytes& input, int flush, HostileFiles::Bytes& out)
+{
+    stream.next_in = const_cast<Bytef*>(input.data());
+    stream.avail_in = static_cast<uInt>(input.size());
+    unsigned char block[65536];
+    do {
+        stream.next_out = block;
+        stream.avail_out = sizeof block;
+        deflate(&stream, flush);
+        out.insert(out.end(), block, block + (sizeof block - stream.avail_out));
+    } while (stream.avail_out == 0);
+}
+
+HostileFiles::Bytes zlibPacked(const HostileFiles::Bytes& input)
+{
+    z_stream stream{};
+    deflateInit(&stream, Z_BEST_COMPRESSION);
+    HostileFiles::Bytes packed;
+    deflateInto(stream, input, Z_FINISH, packed);
+    deflateEnd(&stream);
+    return packed;
+}
+
+// The signature (8 bytes) and the header chunk (25) come first, the end chunk (12) last.
+const size_t pngHeaderEnd = 33;
+const size_t pngEndChunk = 12;
+
+HostileFiles::Bytes insertedAt(const HostileFiles::Bytes& file, size_t at, const HostileFiles::Bytes& inserted)
+{
+    if (file.size() < at) {
+        throw std::runtime_error("no file to insert into");
+    }
+    HostileFiles::Bytes result(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(at));
+    result.insert(result.end(), inserted.begin(), inserted.end());
+    result.insert(result.end(), file.begin() + static_cast<std::ptrdiff_t>(at), file.end());
+    return result;
+}
+
+HostileFiles::Bytes repeated(const HostileFiles::Bytes& piece, long long count)
+{
+    HostileFiles::Bytes pieces;
+    pieces.reserve(piece.size() * static_cast<size_t>(count));
+    for (long long i = 0; i < count; ++i) {
+        pieces.insert(pieces.end(), piece.begin(), piece.end());
+    }
+    return pieces;
+}
 
 // The first marker with the given code after the start of the image.
 size_t markerAt(const HostileFiles::Bytes& jpeg, unsigned char code, bool last)
@@ -82,26 +144,14 @@ void HostileFiles::linkToZeroDevice(const std::string& path)
 
 HostileFiles::Bytes HostileFiles::blackPng(int width, int height)
 {
-    Bytes bytes;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        throw std::runtime_error("libpng could not write the black PNG");
-    }
-    png_set_write_fn(png, &bytes, appendBytes, noFlush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_GRAY,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_set_compression_level(png, 1);
-    png_write_info(png, info);
-    std::vector<png_byte> row(static_cast<size_t>(width), 0);
-    for (int r = 0; r < height; ++r) {
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return bytes;
+    const std::vector<unsigned char> black(static_cast<size_t>(width), 0);
+    return PngWriter::write(
+        {width, height, 8, PNG_COLOR_TYPE_GRAY, false},
+        [](png_structp png, png_infop) {
+            png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+            png_set_compression_level(png, 1);
+        },
+        [&](int) { return black.data(); });
 }
 
 HostileFiles::Bytes HostileFiles::jpegDeclaring(int width, int height)
@@ -138,4 +188,86 @@ void HostileFiles::write(const std::string& path, const Bytes& bytes)
     if (!out.good()) {
         failed("writing", path);
     }
+}
+
+// The signature (8 bytes) and the header chunk (25) come first, the end chunk (12) last.
+
+HostileFiles::Bytes HostileFiles::withCompressedText(const Bytes& png, bool afterImageData)
+{
+    if (png.size() < pngHeaderEnd + pngEndChunk) {
+        throw std::runtime_error("no PNG to add text chunks to");
+    }
+    // Keyword, its NUL and the compression method, then the packed text.
+    Bytes text = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 0};
+    const Bytes packed = zlibPacked(Bytes(7900000, ' '));
+    text.insert(text.end(), packed.begin(), packed.end());
+    Bytes chunks;
+    for (int i = 0; i < 1000; ++i) {
+        appendChunk(chunks, "zTXt", text);
+    }
+    return insertedAt(png, afterImageData ? png.size() - pngEndChunk : pngHeaderEnd, chunks);
+}
+
+HostileFiles::Bytes HostileFiles::withEmptyChunks(const Bytes& png, long long count)
+{
+    Bytes chunk;
+    appendChunk(chunk, "prVt", Bytes());
+    return insertedAt(png, pngHeaderEnd, repeated(chunk, count));
+}
+
+HostileFiles::Bytes HostileFiles::withMarkers(const Bytes& jpeg, int dataBytes, long long count)
+{
+    // Marker, then a length that counts itself.
+    Bytes marker = {0xFF, 0xEF, static_cast<unsigned char>((dataBytes + 2) >> 8),
+                    static_cast<unsigned char>((dataBytes + 2) & 0xFF)};
+    marker.resize(marker.size() + static_cast<size_t>(dataBytes), 0);
+    // After the start-of-image marker.
+    return insertedAt(jpeg, 2, repeated(marker, count));
+}
+
+HostileFiles::Bytes HostileFiles::greyPngWithSurplusData(const cv::Mat& grey, long long surplusMiB)
+{
+    if (grey.type() != CV_8UC1 || grey.empty()) {
+        throw std::runtime_error("the image with surplus data must be 8-bit grey");
+    }
+    Bytes rows;
+    for (int r = 0; r < grey.rows; ++r) {
+        rows.push_back(0); // no filter
+        rows.insert(rows.end(), grey.ptr(r), grey.ptr(r) + grey.cols);
+    }
+    // After a full flush the compressor starts afresh, so one packed
+    // mebibyte of zeros can be repeated; the checksum at the end covers all.
+    const Bytes mebibyte(1 << 20, 0);
+    z_stream stream{};
+    deflateInit(&stream, Z_BEST_COMPRESSION);
+    Bytes data;
+    deflateInto(stream, rows, Z_FULL_FLUSH, data);
+    Bytes packedZeros;
+    deflateInto(stream, mebibyte, Z_FULL_FLUSH, packedZeros);
+    Bytes end;
+    deflateInto(stream, Bytes(), Z_FINISH, end);
+    deflateEnd(&stream);
+    uLong checksum = adler32(adler32(0, nullptr, 0), rows.data(), static_cast<uInt>(rows.size()));
+    const uLong zerosChecksum = adler32(adler32(0, nullptr, 0), mebibyte.data(), static_cast<uInt>(mebibyte.size()));
+    for (long long i = 0; i < surplusMiB; ++i) {
+        data.insert(data.end(), packedZeros.begin(), packedZeros.end());
+        checksum = adler32_combine(checksum, zerosChecksum, static_cast<z_off_t>(mebibyte.size()));
+    }
+    end.resize(end.size() - 4);
+    appendBigEndian(end, static_cast<uint32_t>(checksum));
+    data.insert(data.end(), end.begin(), end.end());
+
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes header;
+    appendBigEndian(header, static_cast<uint32_t>(grey.cols));
+    appendBigEndian(header, static_cast<uint32_t>(grey.rows));
+    header.insert(header.end(), {8, 0, 0, 0, 0}); // 8 bits, grey, deflate, no filter method, not interlaced
+    appendChunk(png, "IHDR", header);
+    for (size_t at = 0; at < data.size(); at += 1 << 20) {
+        const size_t length = std::min<size_t>(1 << 20, data.size() - at);
+        appendChunk(png, "IDAT", Bytes(data.begin() + static_cast<std::ptrdiff_t>(at),
+                                       data.begin() + static_cast<std::ptrdiff_t>(at + length)));
+    }
+    appendChunk(png, "IEND", Bytes());
+    return png;
 }

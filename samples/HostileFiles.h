@@ -1,12 +1,16 @@
 #pragma once
 
+#include <opencv2/core/mat.hpp>
+
 #include <string>
 #include <vector>
 
 // Things at a path that an image reader must refuse before it reads or
 // decodes much: what no reader may open (a FIFO without writer, a socket, a
 // character device) and small image files whose headers ask for huge
-// decodes. Each maker throws std::runtime_error when it cannot make its file.
+// decodes; and PNG files of a real image whose other contents would cost a
+// decoder that unpacks all of it gigabytes and minutes. Each maker throws
+// std::runtime_error when it cannot make its file.
 namespace HostileFiles
 {
 using Bytes = std::vector<unsigned char>;
@@ -27,6 +31,22 @@ Bytes blackPng(int width, int height);
 Bytes jpegDeclaring(int width, int height);
 // The progressive JPEG with its last scan repeated copies times more.
 Bytes withRepeatedLastScan(const Bytes& progressiveJpeg, int copies);
+
+// The PNG with 1000 compressed text chunks (zTXt) just after its header or
+// just before its end: the most text chunks libpng keeps, each of which
+// unpacks to nearly 8 MB, the most libpng unpacks of one chunk. The file
+// grows by about 8 MB.
+Bytes withCompressedText(const Bytes& png, bool afterImageData);
+// The PNG with count empty chunks of a private kind just after its header:
+// libpng takes each in turn.
+Bytes withEmptyChunks(const Bytes& png, long long count);
+// The JPEG with count application markers (APP15) of dataBytes zeros each
+// (at most 65533) just after its start: libjpeg takes each in turn.
+Bytes withMarkers(const Bytes& jpeg, int dataBytes, long long count);
+// A PNG of the 8-bit grey image whose compressed image data goes on past
+// its last row, with surplusMiB mebibytes of zeros (in about a kilobyte per
+// mebibyte): libpng inflates the surplus to its end after the last row.
+Bytes greyPngWithSurplusData(const cv::Mat& grey, long long surplusMiB);
 
 void write(const std::string& path, const Bytes& bytes);
 }

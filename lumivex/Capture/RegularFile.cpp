@@ -66,6 +66,12 @@ bool readUpTo(int fd, qint64 expected, qint64 limit, QByteArray& bytes)
     }
 }
 
+// A byte array holds at most INT_MAX bytes, one more is read past the limit.
+qint64 byteArrayLimit(qint64 maxBytes)
+{
+    return std::min<qint64>(maxBytes, std::numeric_limits<int>::max() - 1);
+}
+
 // The descriptor of path, opened for reading, when it names a regular file
 // of at most maxBytes, both before and after the open; -1 otherwise.
 int openRegular(const QString& path, qint64 maxBytes, struct stat& opened)
@@ -91,8 +97,7 @@ int openRegular(const QString& path, qint64 maxBytes, struct stat& opened)
 bool RegularFile::readAll(const QString& path, qint64 maxBytes, QByteArray& bytes)
 {
     bytes.clear();
-    // A byte array holds at most INT_MAX bytes, one more is read past the limit.
-    maxBytes = std::min<qint64>(maxBytes, std::numeric_limits<int>::max() - 1);
+    maxBytes = byteArrayLimit(maxBytes);
     struct stat opened;
     const Descriptor file(openRegular(path, maxBytes, opened));
     if (file.get() < 0 || !readUpTo(file.get(), opened.st_size, maxBytes, bytes)) {
@@ -111,6 +116,19 @@ bool RegularFile::open(const QString& path, QFile& file)
     }
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+bool RegularFile::readAll(QFile& file, qint64 maxBytes, QByteArray& bytes)
+{
+    bytes.clear();
+    maxBytes = byteArrayLimit(maxBytes);
+    const qint64 size = file.isOpen() ? file.size() : -1;
+    if (size < 0 || size > maxBytes || ::lseek(file.handle(), 0, SEEK_SET) != 0 ||
+        !readUpTo(file.handle(), size, maxBytes, bytes)) {
+        bytes.clear();
         return false;
     }
     return true;

@@ -27,4 +27,8 @@ public:
     // checks and with no size limit, for a reader that streams the file;
     // false, with file left closed, where readAll would refuse the path.
     static bool open(const QString& path, QFile& file);
+    // The whole of a file that open opened, read from its start through its
+    // descriptor, in bytes and true; false, with bytes empty, as readAll
+    // would refuse it. Read file through its descriptor alone afterwards.
+    static bool readAll(QFile& file, qint64 maxBytes, QByteArray& bytes);
 };

@@ -198,6 +198,16 @@ std::string written(const TempDir& dir, const std::string& name, const std::func
     return path;
 }
 
+// The good image as a PNG with text chunks that unpack to gigabytes.
+std::string withCompressedText(const TempDir& dir, const std::string& name, bool afterImageData)
+{
+    return written(dir, name, [afterImageData](const std::string& path) {
+        const std::string png = pngBytes(goodImage());
+        HostileFiles::write(path,
+                            HostileFiles::withCompressedText(HostileFiles::Bytes(png.begin(), png.end()), afterImageData));
+    });
+}
+
 const std::vector<BadInput>& badInputs()
 {
     static const std::vector<BadInput> inputs = {
@@ -303,6 +313,18 @@ const std::vector<BadInput>& badInputs()
              });
          },
          Outcome::Failed, 0, 0, 0},
+        // Contents a PNG decoder must not unpack: the image is read as ever.
+        {"PNG of 1000 compressed text chunks before the image data",
+         [](const TempDir& d) { return withCompressedText(d, "text-first.png", false); }, Outcome::Good, 0, 0, 0},
+        {"PNG of 1000 compressed text chunks after the image data",
+         [](const TempDir& d) { return withCompressedText(d, "text-last.png", true); }, Outcome::Good, 0, 0, 0},
+        {"PNG whose image data goes on for 4 GiB past its last row",
+         [](const TempDir& d) {
+             return written(d, "surplus.png", [](const std::string& p) {
+                 HostileFiles::write(p, HostileFiles::greyPngWithSurplusData(goodImage(), 4096));
+             });
+         },
+         Outcome::Good, 0, 0, 0},
         {"non-ASCII file name",
          [](const TempDir& d) {
              return written(d, "Bild \xC3\xA4\xC3\xB6 \xE7\x94\xBB\xE5\x83\x8F \xF0\x9F\x90\x96.png",

@@ -35,7 +35,8 @@ TEST(SetMaxImagePixels, DecidesWhichImagesRecognizeReadsAndGivesBackThePreviousL
     const std::string image = dir.file("good.png");
     LayeredImageMaker().writePng(image);
     const int64_t defaultLimit = SetMaxImagePixels(0);
-    EXPECT_EQ(defaultLimit, 4096 * 4096);
+    // 32 Mi pixels: an 8K photograph (7680 x 4320) fits.
+    EXPECT_EQ(defaultLimit, 8192 * 4096);
 
     EXPECT_EQ(SetMaxImagePixels(800 * 600), defaultLimit);
     EXPECT_EQ(flagOf(image, image), 1);

@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
                        [](const TempDir& d) { return made(d, "zero.png", HostileFiles::linkToZeroDevice); }},
         UnreadableCase{"PngBeyondDecodeLimit",
                        [](const TempDir& d) {
-                           HostileFiles::write(d.file("large.png"), HostileFiles::blackPng(5000, 5000));
+                           HostileFiles::write(d.file("large.png"), HostileFiles::blackPng(8193, 4096));
                            return d.file("large.png");
                        }},
         UnreadableCase{"JpegHeaderBeyondDecodeLimit",

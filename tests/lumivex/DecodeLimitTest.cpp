@@ -50,7 +50,8 @@ cv::Mat noise(int rows, int cols, int type = CV_8UC3)
 TEST(DecodeLimit, SetterGivesBackThePreviousLimitAndBelowOneOnlyReadsIt)
 {
     EXPECT_EQ(DecodeLimit::maxPixels(), DecodeLimit::defaultMaxPixels);
-    EXPECT_EQ(DecodeLimit::defaultMaxPixels, 4096 * 4096);
+    // 32 Mi pixels: an 8K photograph (7680 x 4320) fits.
+    EXPECT_EQ(DecodeLimit::defaultMaxPixels, 8192 * 4096);
     {
         const ScopedDecodeLimit limit(1000);
         EXPECT_EQ(DecodeLimit::setMaxPixels(0), 1000);

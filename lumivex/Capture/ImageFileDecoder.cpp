@@ -1,0 +1,87 @@
+#include "lumivex/Capture/ImageFileDecoder.h"
+
+#include "lumivex/Capture/DecodeLimit.h"
+#include "lumivex/Capture/ImageHeader.h"
+#include "lumivex/Capture/JpegDecoder.h"
+#include "lumivex/Capture/PngDecoder.h"
+#include "lumivex/Capture/RegularFile.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include <opencv2/imgcodecs.hpp>
+
+#include <string>
+
+#include <sys/stat.h>
+
+namespace
+{
+const int colourRead = cv::IMREAD_COLOR | cv::IMREAD_IGNORE_ORIENTATION;
+
+// The name under which the open file itself can be opened once more, empty
+// when the system offers none (no /proc) or it names another file.
+std::string nameOfOpenFile(const QFile& file)
+{
+    const std::string name = "/proc/self/fd/" + std::to_string(file.handle());
+    struct stat named;
+    struct stat opened;
+    if (::stat(name.c_str(), &named) != 0 || ::fstat(file.handle(), &opened) != 0 || named.st_dev != opened.st_dev ||
+        named.st_ino != opened.st_ino) {
+        return std::string();
+    }
+    return name;
+}
+
+// OpenCV reads the file as it decodes it; without a name for the open file
+// its bytes are read into memory first.
+cv::Mat decodeByOpenCV(QFile& file)
+{
+    const std::string name = nameOfOpenFile(file);
+    if (!name.empty()) {
+        return cv::imread(name, colourRead);
+    }
+    QByteArray bytes;
+    if (!RegularFile::readAll(file, DecodeLimit::maxFileBytes(), bytes) || bytes.isEmpty()) {
+        return cv::Mat();
+    }
+    return cv::imdecode(cv::Mat(1, bytes.size(), CV_8UC1, bytes.data()), colourRead);
+}
+
+// BMP and PBM/PGM/PPM files, which have no codec library of their own.
+// Only an image whose header stays inside the decode limit reaches OpenCV:
+// one beyond it would cost its full size in memory and time before
+// anything could refuse it. An image of another size than its header
+// declared is refused as well: the check would not have been about it.
+cv::Mat decodeCheckedByOpenCV(QFile& file)
+{
+    ImageHeader header;
+    if (!ImageHeader::read(file, header) || header.chargedPixels > DecodeLimit::maxPixels()) {
+        return cv::Mat();
+    }
+    cv::Mat decoded = decodeByOpenCV(file);
+    if (decoded.cols != header.width || decoded.rows != header.height) {
+        decoded.release();
+    }
+    return decoded;
+}
+}
+
+cv::Mat ImageFileDecoder::decodeColour(const QString& path)
+{
+    // A file larger than an image inside the limit needs holds something else.
+    const qint64 maxBytes = DecodeLimit::maxFileBytes();
+    QFile file;
+    if (!RegularFile::open(path, file) || file.size() > maxBytes) {
+        return cv::Mat();
+    }
+    cv::Mat decoded;
+    if (PngDecoder::isPng(file)) {
+        PngDecoder::decode(file, DecodeLimit::maxPixels(), maxBytes, decoded);
+    } else if (JpegDecoder::isJpeg(file)) {
+        JpegDecoder::decode(file, DecodeLimit::maxPixels(), maxBytes, decoded);
+    } else {
+        decoded = decodeCheckedByOpenCV(file);
+    }
+    return decoded;
+}

@@ -1,0 +1,187 @@
+#include "support/CodecSamples.h"
+
+#include "lumivex/Capture/ImageRead.h"
+#include "samples/HostileFiles.h"
+#include "samples/PngWriter.h"
+#include "support/PixelCompare.h"
+
+#include <QString>
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+#include <jpeglib.h>
+
+namespace
+{
+using CodecSamples::Bytes;
+
+int channelsOf(int colourType)
+{
+    switch (colourType) {
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+        return 2;
+    case PNG_COLOR_TYPE_RGB:
+        return 3;
+    case PNG_COLOR_TYPE_RGB_ALPHA:
+        return 4;
+    default: // grey, palette
+        return 1;
+    }
+}
+
+void setPalette(png_structp png, png_infop info, const CodecSamples::PngLayout& layout, cv::RNG& random)
+{
+    const int entries = 1 << layout.bitDepth;
+    std::vector<png_color> palette(static_cast<size_t>(entries));
+    for (png_color& colour : palette) {
+        colour = png_color{static_cast<png_byte>(random.uniform(0, 256)), static_cast<png_byte>(random.uniform(0, 256)),
+                           static_cast<png_byte>(random.uniform(0, 256))};
+    }
+    png_set_PLTE(png, info, palette.data(), entries);
+    if (layout.transparency) {
+        std::vector<png_byte> alpha(static_cast<size_t>(entries));
+        for (png_byte& a : alpha) {
+            a = static_cast<png_byte>(random.uniform(0, 256));
+        }
+        png_set_tRNS(png, info, alpha.data(), entries, nullptr);
+    }
+}
+
+void setColourKey(png_structp png, png_infop info, const CodecSamples::PngLayout& layout, cv::RNG& random)
+{
+    const int top = 1 << layout.bitDepth;
+    png_color_16 key{};
+    key.gray = static_cast<png_uint_16>(random.uniform(0, top));
+    key.red = static_cast<png_uint_16>(random.uniform(0, top));
+    key.green = static_cast<png_uint_16>(random.uniform(0, top));
+    key.blue = static_cast<png_uint_16>(random.uniform(0, top));
+    png_set_tRNS(png, info, nullptr, 0, &key);
+}
+
+// Chunks a decoder of the pixels may skip: they must change nothing.
+void setAncillaryChunks(png_structp png, png_infop info, const CodecSamples::PngLayout& layout)
+{
+    png_set_gAMA(png, info, 0.45455);
+    if (layout.colourType != PNG_COLOR_TYPE_PALETTE) {
+        const png_byte bits = static_cast<png_byte>(layout.bitDepth > 1 ? layout.bitDepth - 1 : 1);
+        png_color_8 significant{bits, bits, bits, bits, bits};
+        png_set_sBIT(png, info, &significant);
+    }
+    png_color_16 background{};
+    png_set_bKGD(png, info, &background);
+    png_set_pHYs(png, info, 2835, 2835, PNG_RESOLUTION_METER);
+    png_time time{2024, 5, 17, 12, 30, 0};
+    png_set_tIME(png, info, &time);
+    static char title[] = "Title", plain[] = "a plain text", comment[] = "Comment", packed[] = "a compressed text";
+    static char description[] = "Description", international[] = "an international text";
+    png_text texts[3] = {};
+    texts[0] = png_text{PNG_TEXT_COMPRESSION_NONE, title, plain, sizeof plain - 1};
+    texts[1] = png_text{PNG_TEXT_COMPRESSION_zTXt, comment, packed, sizeof packed - 1};
+    texts[2].compression = PNG_ITXT_COMPRESSION_zTXt;
+    texts[2].key = description;
+    texts[2].text = international;
+    texts[2].itxt_length = sizeof international - 1;
+    png_set_text(png, info, texts, 3);
+    static png_byte privateData[] = {1, 2, 3, 4};
+    png_unknown_chunk own{{'p', 'r', 'V', 't', 0}, privateData, sizeof privateData, PNG_HAVE_IHDR};
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, nullptr, 0);
+    png_set_unknown_chunks(png, info, &own, 1);
+}
+
+int jpegComponents(int colourSpace)
+{
+    return colourSpace == JCS_GRAYSCALE ? 1 : colourSpace == JCS_CMYK ? 4 : 3;
+}
+}
+
+Bytes CodecSamples::png(const cv::Mat& samples, const PngLayout& layout, unsigned seed)
+{
+    cv::RNG random(seed);
+    const auto chunks = [&](png_structp png, png_infop info) {
+        if (layout.colourType == PNG_COLOR_TYPE_PALETTE) {
+            setPalette(png, info, layout, random);
+        } else if (layout.transparency) {
+            setColourKey(png, info, layout, random);
+        }
+        if (layout.ancillary) {
+            setAncillaryChunks(png, info, layout);
+        }
+    };
+    return PngWriter::write({samples.cols, samples.rows, layout.bitDepth, layout.colourType, layout.interlaced}, chunks,
+                            [&](int row) { return samples.ptr(row); });
+}
+
+Bytes CodecSamples::randomPng(int rows, int cols, const PngLayout& layout, unsigned seed)
+{
+    const int depth = layout.bitDepth == 16 ? CV_16U : CV_8U;
+    cv::Mat samples(rows, cols, CV_MAKETYPE(depth, channelsOf(layout.colourType)));
+    cv::RNG random(seed);
+    random.fill(samples, cv::RNG::UNIFORM, 0, 1 << layout.bitDepth);
+    return png(samples, layout, seed + 1);
+}
+
+Bytes CodecSamples::jpeg(const cv::Mat& image, const JpegLayout& layout)
+{
+    jpeg_compress_struct compress{};
+    jpeg_error_mgr errors;
+    compress.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&compress);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&compress, &buffer, &size);
+    compress.image_width = static_cast<JDIMENSION>(image.cols);
+    compress.image_height = static_cast<JDIMENSION>(image.rows);
+    compress.input_components = jpegComponents(layout.inColourSpace);
+    compress.in_color_space = static_cast<J_COLOR_SPACE>(layout.inColourSpace);
+    jpeg_set_defaults(&compress);
+    jpeg_set_colorspace(&compress, static_cast<J_COLOR_SPACE>(layout.storedColourSpace));
+    jpeg_set_quality(&compress, 85, TRUE);
+    compress.comp_info[0].h_samp_factor = layout.horizontalSampling;
+    compress.comp_info[0].v_samp_factor = layout.verticalSampling;
+    if (layout.progressive) {
+        jpeg_simple_progression(&compress);
+    }
+    compress.arith_code = layout.arithmetic ? TRUE : FALSE;
+    compress.restart_interval = static_cast<unsigned>(layout.restartInterval);
+    jpeg_start_compress(&compress, TRUE);
+    for (int row = 0; row < image.rows; ++row) {
+        JSAMPROW line = const_cast<JSAMPROW>(image.ptr(row));
+        jpeg_write_scanlines(&compress, &line, 1);
+    }
+    jpeg_finish_compress(&compress);
+    jpeg_destroy_compress(&compress);
+    Bytes bytes(buffer, buffer + size);
+    std::free(buffer);
+    return bytes;
+}
+
+testing::AssertionResult CodecSamples::readAsOpenCVDecodes(const Bytes& encoded, const std::string& path)
+{
+    HostileFiles::write(path, encoded);
+    const cv::Mat read = ImageRead().readImg(QString::fromStdString(path));
+    cv::Mat decoded;
+    try {
+        decoded = cv::imdecode(encoded, cv::IMREAD_COLOR | cv::IMREAD_IGNORE_ORIENTATION);
+    } catch (const cv::Exception&) {
+        decoded.release();
+    }
+    if (read.empty() && decoded.empty()) {
+        return testing::AssertionSuccess();
+    }
+    if (read.empty() != decoded.empty()) {
+        return testing::AssertionFailure() << (read.empty() ? "the reader found no image, OpenCV one of "
+                                                            : "OpenCV found no image, the reader one of ")
+                                           << (read.empty() ? decoded.size() : read.size());
+    }
+    if (!PixelCompare::samePixels(read, decoded)) {
+        return testing::AssertionFailure() << "pixels differ: " << read.size() << " type " << read.type()
+                                           << " read, " << decoded.size() << " type " << decoded.type()
+                                           << " decoded by OpenCV";
+    }
+    return testing::AssertionSuccess();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <opencv2/core/mat.hpp>
+
+#include <string>
+#include <vector>
+
+// PNG and JPEG files of every layout their libraries write, made by libpng
+// and libjpeg themselves, and the check that the readers decode a file to
+// exactly the pixels OpenCV's own decoder gives for it.
+namespace CodecSamples
+{
+using Bytes = std::vector<unsigned char>;
+
+struct PngLayout
+{
+    int colourType; // a PNG_COLOR_TYPE_* value
+    int bitDepth;
+    bool interlaced;
+    bool transparency; // a tRNS chunk (palette, grey and RGB only)
+    bool ancillary;    // text, compressed text, gamma, significant bits, background, time, resolution, a private chunk
+};
+
+// The samples in PNG order (R, G, B, alpha; palette indices for a palette
+// image), of type CV_8U for depths up to 8 and CV_16U for 16, with the
+// channels the colour type has; a palette image gets seeded random colours.
+Bytes png(const cv::Mat& samples, const PngLayout& layout, unsigned seed);
+// A PNG of the layout of rows x cols seeded random samples.
+Bytes randomPng(int rows, int cols, const PngLayout& layout, unsigned seed);
+
+struct JpegLayout
+{
+    int inColourSpace;   // a J_COLOR_SPACE of the image given: grey, RGB or CMYK
+    int storedColourSpace; // the J_COLOR_SPACE the file stores
+    int horizontalSampling; // of the first component
+    int verticalSampling;
+    bool progressive;
+    bool arithmetic;
+    int restartInterval; // in MCUs, 0 for none
+};
+
+// The image (CV_8UC1 grey, CV_8UC3 RGB or CV_8UC4 CMYK, as inColourSpace says)
+// at quality 85.
+Bytes jpeg(const cv::Mat& image, const JpegLayout& layout);
+
+// Success when ImageRead reads the encoded file (written to path) to the
+// pixels cv::imdecode gives for it, or both find no image.
+testing::AssertionResult readAsOpenCVDecodes(const Bytes& encoded, const std::string& path);
+}
