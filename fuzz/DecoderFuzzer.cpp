@@ -1,0 +1,81 @@
+// libFuzzer target: the PNG and JPEG decoders on any bytes, from memory, at
+// thousands of inputs a second. The first byte chooses the decode limit (a
+// small one, so that a header can lie above it). Whatever the bytes, nothing
+// throws; a decode gives true with an 8-bit three-channel image of no more
+// pixels than the limit, or false with an empty one; an image is as large as
+// the header reader says the file declares; and every InstanceCounter count
+// is back afterwards.
+#include "FuzzRule.h"
+
+#include "lumivex/Capture/JpegDecoder.h"
+#include "lumivex/Capture/PngDecoder.h"
+#include "samples/CounterSnapshot.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QSize>
+
+#include <opencv2/core.hpp>
+
+#include <cstdint>
+
+namespace
+{
+const char* const target = "DecoderFuzzer";
+
+void checkDecoded(bool decoded, const cv::Mat& image, qint64 maxPixels, const QSize& declared)
+{
+    if (!decoded) {
+        FuzzRule::check(image.empty(), target, "a failed decode leaves an image");
+        return;
+    }
+    FuzzRule::check(image.type() == CV_8UC3 && !image.empty(), target, "a decode gives no 8-bit BGR image");
+    FuzzRule::check(qint64(image.cols) * image.rows <= maxPixels, target, "a decode goes past the limit");
+    FuzzRule::check(declared == QSize(image.cols, image.rows), target, "the image is not the size its header declares");
+}
+
+void decodePng(QBuffer& input, qint64 maxPixels)
+{
+    if (!PngDecoder::isPng(input)) {
+        return;
+    }
+    QSize declared;
+    PngDecoder::readSize(input, declared);
+    cv::Mat image;
+    const bool decoded = PngDecoder::decode(input, maxPixels, input.size(), image);
+    checkDecoded(decoded, image, maxPixels, declared);
+}
+
+void decodeJpeg(QBuffer& input, qint64 maxPixels)
+{
+    if (!JpegDecoder::isJpeg(input)) {
+        return;
+    }
+    QSize declared;
+    qint64 charged = 0;
+    const bool headerRead = JpegDecoder::readHeader(input, declared, charged);
+    cv::Mat image;
+    const bool decoded = JpegDecoder::decode(input, maxPixels, input.size(), image);
+    FuzzRule::check(!decoded || (headerRead && charged <= maxPixels), target,
+                    "a JPEG decoded whose header counts more than the limit");
+    checkDecoded(decoded, image, maxPixels, declared);
+}
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
+{
+    if (size < 1) {
+        return 0;
+    }
+    const qint64 maxPixels = 64 * (qint64(data[0]) + 1);
+    const CounterSnapshot before;
+    {
+        QByteArray bytes(reinterpret_cast<const char*>(data + 1), static_cast<int>(size - 1));
+        QBuffer input(&bytes);
+        input.open(QIODevice::ReadOnly);
+        decodePng(input, maxPixels);
+        decodeJpeg(input, maxPixels);
+    }
+    FuzzRule::check(before.unchanged(), target, "an InstanceCounter count is not back: " + before.describeChanges());
+    return 0;
+}
