@@ -104,7 +104,8 @@ CARVANTA_EXPORT void CARVANTA_STDCALL Recognize(const unsigned short* path1, con
  * The default is 33554432 (32 Mi pixels, 8192 x 4096), which holds an 8K
  * photograph (7680 x 4320): one Recognize call on an image just inside it,
  * in either position or both, stays under 400 MB of peak resident memory
- * and 5 s (each file is read three times). Files are decoded as they are
+ * and, on an otherwise idle machine, 5 s (each file is read three times;
+ * a busy machine takes longer). Files are decoded as they are
  * read, never held whole in memory. The header of an image is read before
  * anything is decoded; an image beyond the limit fails like a missing file,
  * and so does a file larger than an image inside the limit needs: 8 bytes

@@ -16,7 +16,7 @@ class LUMIVEX_EXPORT DecodeLimit
 public:
     // 32 Mi pixels (8192 x 4096), which holds an 8K photograph (7680 x 4320):
     // one Recognize call on a file just inside it stays under 400 MB of peak
-    // resident memory and 5 s.
+    // resident memory and, on an otherwise idle machine, 5 s.
     static constexpr qint64 defaultMaxPixels = qint64(1) << 25;
     // A file may hold 8 bytes for each pixel of the limit, the most a pixel
     // needs stored without compression (16 bits in four channels), 1/128 of
