@@ -1,8 +1,8 @@
-# cmake -DCASE=... -DMAKE_SAMPLE=... -DRECOGNIZE=... -DWORK_DIR=... -P ToolsTest.cmake
+# cmake -DCASE=... -DMAKE_SAMPLE=... -DRECOGNIZE=... -DSOURCE_DIR=... -DWORK_DIR=... -P ToolsTest.cmake
 #
-# Runs carvanta-make-sample and carvanta-recognize as a user does and checks
-# their exit statuses, the JSON that carvanta-recognize prints and the
-# messages on standard error.
+# Runs carvanta-make-sample, carvanta-recognize and scripts/fuzz as a user
+# does and checks their exit statuses, the JSON that carvanta-recognize
+# prints and the messages on standard error.
 cmake_minimum_required(VERSION 3.25)
 
 function(fail what)
@@ -300,6 +300,13 @@ elseif(CASE STREQUAL "WriteFailuresLeaveNoImage")
     endif()
     run(0 json "${RECOGNIZE}" "${image1}" "${image2}")
     expect_json("${json}" 1 flag)
+elseif(CASE STREQUAL "FuzzRefusesADurationThatIsNoWholeNumber")
+    # Refused before anything is built: libFuzzer reads each as no limit or as another number.
+    foreach(seconds abc 0 1.5 -3 recognize)
+        run(2 ignored "${SOURCE_DIR}/scripts/fuzz" "${seconds}")
+        expect_text("${ignored_ERROR}" "SECONDS must be a whole number of seconds above 0, not '${seconds}'"
+                    "standard error")
+    endforeach()
 else()
     fail("unknown case")
 endif()
