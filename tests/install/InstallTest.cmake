@@ -1,7 +1,8 @@
-# cmake -DPART=install|consumer -DBUILD_DIR=... -DSOURCE_DIR=... -DPREFIX=... -DLIBDIR=...
+# cmake -DPART=install|consumer|examples -DBUILD_DIR=... -DSOURCE_DIR=... -DPREFIX=... -DLIBDIR=...
 #       -DGENERATOR=... -DMAKE_PROGRAM=... -DCXX_COMPILER=... -DBUILD_TYPE=...
 #       -DCXX_FLAGS=... -DLINKER_FLAGS=...
 #       consumer: -DWORK_DIR=... -DCONSUMER_DIR=... -DNM=... -DCXXFILT=... [-DSECOND_CXX_COMPILER=...]
+#       examples: -DWORK_DIR=... -DEXAMPLES_DIR=... -DSAMPLE_DATA=...
 #       -P InstallTest.cmake
 #
 # install: installs the build into a fresh PREFIX and checks what is there.
@@ -11,6 +12,8 @@
 # whose declarations are not exported fails to link; then builds it with a
 # second compiler (compiled and linked only: under the sanitizers its
 # run-time could not share a process with g++'s).
+# examples: builds each project of examples/ against PREFIX alone and runs
+# it on sample pictures.
 # The work directory is removed after a pass and kept after a failure, for
 # a look inside.
 cmake_minimum_required(VERSION 3.25)
@@ -259,12 +262,125 @@ function(check_consumer)
     endif()
 endfunction()
 
+# expect_run(<what> <expected status> <output variable> <command>...)
+# Runs the command, fails unless it exits with the expected status, and
+# hands back what it printed on both streams.
+function(expect_run what expected output_variable)
+    execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    if(NOT status STREQUAL "${expected}")
+        fail("${what}: exit status ${status}, not ${expected}" "${output}")
+    endif()
+    set(${output_variable} "${output}" PARENT_SCOPE)
+endfunction()
+
+function(expect_files what)
+    foreach(file IN LISTS ARGN)
+        if(NOT EXISTS "${file}")
+            fail("${what}: ${file} is missing")
+        endif()
+        file(SIZE "${file}" size)
+        if(size EQUAL 0)
+            fail("${what}: ${file} is empty")
+        endif()
+    endforeach()
+endfunction()
+
+function(expect_output what output)
+    foreach(text IN LISTS ARGN)
+        string(FIND "${output}" "${text}" at)
+        if(at EQUAL -1)
+            fail("${what}: the output does not say \"${text}\"" "${output}")
+        endif()
+    endforeach()
+endfunction()
+
+function(check_folder_edges program)
+    set(in "${WORK_DIR}/pictures")
+    set(out "${WORK_DIR}/edges")
+    file(MAKE_DIRECTORY "${in}")
+    foreach(picture fruits.jpg pic1.png smarties.png)
+        file(COPY_FILE "${SAMPLE_DATA}/${picture}" "${in}/${picture}")
+    endforeach()
+    expect_run("folder-edges on three pictures" 0 output "${program}" "${in}" "${out}")
+    expect_output("folder-edges on three pictures" "${output}" "the edges of 3 pictures")
+    expect_files("folder-edges on three pictures"
+        "${out}/edges_000000.png" "${out}/edges_000001.png" "${out}/edges_000002.png")
+
+    # The folder source reads every file, in the order of their names: a
+    # file that is no picture stops the run there, and the example says so.
+    set(mixed "${WORK_DIR}/mixed")
+    set(mixed_out "${WORK_DIR}/mixed-edges")
+    file(MAKE_DIRECTORY "${mixed}")
+    file(COPY_FILE "${in}/fruits.jpg" "${mixed}/a.jpg")
+    file(WRITE "${mixed}/b-notes.txt" "not a picture\n")
+    file(COPY_FILE "${in}/pic1.png" "${mixed}/c.png")
+    expect_run("folder-edges on a folder with a text file" 1 output "${program}" "${mixed}" "${mixed_out}")
+    expect_output("folder-edges on a folder with a text file" "${output}"
+        "Cannot open ${mixed}/b-notes.txt" "one that is no picture stops the run" "edge images saved before the failure: 1")
+    expect_files("folder-edges on a folder with a text file" "${mixed_out}/edges_000000.png")
+    if(EXISTS "${mixed_out}/edges_000001.png")
+        fail("folder-edges went on past the text file")
+    endif()
+endfunction()
+
+function(check_feature_matching program)
+    set(out "${WORK_DIR}/matches")
+    set(pictures "${SAMPLE_DATA}/box.png" "${SAMPLE_DATA}/box_in_scene.png")
+    expect_run("feature-matching" 0 output "${program}" ${pictures} "${out}")
+    expect_output("feature-matching" "${output}" "ORB found" "BruteForce-Hamming matched")
+    expect_files("feature-matching" "${out}/matches-image.png" "${out}/matches-template.png")
+
+    # Names are case-sensitive.
+    expect_run("feature-matching with orb" 1 output "${program}" ${pictures} "${out}" orb BruteForce-Hamming 40)
+    expect_output("feature-matching with orb" "${output}" "Cannot create feature detector")
+endfunction()
+
+function(check_examples)
+    require(WORK_DIR EXAMPLES_DIR SAMPLE_DATA)
+    foreach(picture box.png box_in_scene.png fruits.jpg pic1.png smarties.png)
+        if(NOT EXISTS "${SAMPLE_DATA}/${picture}")
+            fail("${SAMPLE_DATA}/${picture} is missing: run scripts/fetch-sample-data")
+        endif()
+    endforeach()
+    file(REMOVE_RECURSE "${WORK_DIR}")
+    file(MAKE_DIRECTORY "${WORK_DIR}")
+
+    file(GLOB projects LIST_DIRECTORIES true "${EXAMPLES_DIR}/*")
+    set(checked "")
+    foreach(project IN LISTS projects)
+        if(NOT EXISTS "${project}/CMakeLists.txt")
+            continue()
+        endif()
+        get_filename_component(name "${project}" NAME)
+        string(MAKE_C_IDENTIFIER "check_${name}" check)
+        if(NOT COMMAND ${check})
+            fail("no check for the example ${name} (${check})")
+        endif()
+        build_against_prefix("${project}" "${WORK_DIR}/build-${name}" "${CXX_COMPILER}" "${CXX_FLAGS}"
+            "${LINKER_FLAGS}")
+        list(APPEND checked "${name}")
+    endforeach()
+    if(NOT checked)
+        fail("no example under ${EXAMPLES_DIR}")
+    endif()
+
+    # Only the RPATHs lead to the libraries.
+    unset(ENV{LD_LIBRARY_PATH})
+    foreach(name IN LISTS checked)
+        string(MAKE_C_IDENTIFIER "check_${name}" check)
+        cmake_language(CALL ${check} "${WORK_DIR}/build-${name}/${name}")
+    endforeach()
+endfunction()
+
 require(PART BUILD_DIR SOURCE_DIR PREFIX LIBDIR GENERATOR CXX_COMPILER)
 if(PART STREQUAL "install")
     set(WORK_DIR "${PREFIX}")
     install_packages()
 elseif(PART STREQUAL "consumer")
     check_consumer()
+    file(REMOVE_RECURSE "${WORK_DIR}")
+elseif(PART STREQUAL "examples")
+    check_examples()
     file(REMOVE_RECURSE "${WORK_DIR}")
 else()
     message(FATAL_ERROR "Install test: unknown PART ${PART}")
