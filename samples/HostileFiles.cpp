@@ -137,8 +137,20 @@ void HostileFiles::makeSocket(const std::string& path)
 
 void HostileFiles::linkToZeroDevice(const std::string& path)
 {
-    if (::symlink("/dev/zero", path.c_str()) != 0) {
+    symbolicLink(path, "/dev/zero");
+}
+
+void HostileFiles::symbolicLink(const std::string& path, const std::string& target)
+{
+    if (::symlink(target.c_str(), path.c_str()) != 0) {
         failed("symlink", path);
+    }
+}
+
+void HostileFiles::hardLink(const std::string& path, const std::string& target)
+{
+    if (::link(target.c_str(), path.c_str()) != 0) {
+        failed("link", path);
     }
 }
 

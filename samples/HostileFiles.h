@@ -6,8 +6,9 @@
 #include <vector>
 
 // Things at a path that an image reader must refuse before it reads or
-// decodes much: what no reader may open (a FIFO without writer, a socket, a
-// character device) and small image files whose headers ask for huge
+// decodes much, or that a writer must replace, never write through: what no
+// reader may open (a FIFO without writer, a socket, a character device),
+// links to files elsewhere, and small image files whose headers ask for huge
 // decodes; and PNG files of a real image whose other contents would cost a
 // decoder that unpacks all of it gigabytes and minutes. Each maker throws
 // std::runtime_error when it cannot make its file.
@@ -15,12 +16,19 @@ namespace HostileFiles
 {
 using Bytes = std::vector<unsigned char>;
 
-// A FIFO that no one writes to: opening it for reading blocks.
+// A FIFO with no one at its other end: opening it, for reading or for
+// writing, blocks.
 void makeFifo(const std::string& path);
 // A Unix socket bound at path and closed again: the socket file stays.
 void makeSocket(const std::string& path);
 // A symbolic link to /dev/zero, which reads as endless zeros.
 void linkToZeroDevice(const std::string& path);
+// A symbolic link at path to target, which need not exist: a writer that
+// follows it writes into target.
+void symbolicLink(const std::string& path, const std::string& target);
+// A second name, path, for the existing file target: a writer that writes
+// into the file under path changes target.
+void hardLink(const std::string& path, const std::string& target);
 
 // A real PNG of width x height black pixels, grey, written row by row:
 // a few hundred bytes per million pixels, and the whole size to decode.

@@ -18,7 +18,10 @@ class LUMIVEX_EXPORT VideoWriterOpenCV
 
 public:
     // Opens the file at once with the rate and frame size of info, which is
-    // read here only. Whether opening worked shows at the first write.
+    // read here only. Whether opening worked shows at the first write. A
+    // name taken by anything but a regular file (a FIFO, a link, a
+    // directory) is not opened: FFmpeg would wait on it or write through it.
+    // The name is always a file's, never a stream address of FFmpeg's.
     VideoWriterOpenCV(QString path, int fourcc, CaptureInfo* info);
     // Releases the writer, which finishes the file.
     virtual ~VideoWriterOpenCV();

@@ -5,7 +5,12 @@
 #include <QDateTime>
 
 VideoWriterCreator::VideoWriterCreator(QString directory, QString pattern, int fourcc)
-    : UnitFrame(UNIT_CONSTRUCT_STRING), pathPattern(directory + "/" + pattern), fourcc(fourcc), writer(nullptr)
+    : UnitFrame(UNIT_CONSTRUCT_STRING),
+      // Without a directory the separator would put the file at the root of
+      // the file system; the image saver uses the working directory then.
+      pathPattern(directory.isEmpty() ? pattern : directory + "/" + pattern),
+      fourcc(fourcc),
+      writer(nullptr)
 {
 }
 

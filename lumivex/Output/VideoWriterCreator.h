@@ -22,7 +22,9 @@ class LUMIVEX_EXPORT VideoWriterCreator : public UnitFrame<iUnaryOperationG<Capt
 
 public:
     // The path pattern is directory + "/" + pattern, the separator added even
-    // after one that ends the directory.
+    // after one that ends the directory; with an empty directory it is the
+    // pattern alone, so the file goes into the working directory (or where an
+    // absolute pattern says).
     VideoWriterCreator(QString directory, QString pattern, int fourcc);
     ~VideoWriterCreator() override;
 

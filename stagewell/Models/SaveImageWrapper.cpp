@@ -38,18 +38,29 @@ void SaveImageWrapper::unitBody()
         return;
     }
     const QString fileName = fileNameFor(namePattern, counter, QDateTime::currentDateTime());
+    const Unit* saver = unit->getUnit();
+    const int statusBefore = saver != nullptr ? saver->getStatus() : UnitStatusOk;
+    const QString messageBefore = saver != nullptr ? saver->getStatusMessage() : QString();
     if (unit->saveImage(image, fileName)) {
         ++counter;
         return;
     }
-    reportFailedSave(fileName);
+    reportFailedSave(fileName, statusBefore, messageBefore);
 }
 
 // A run whose image was not saved must not look like a success. The saver's
-// own reason when it gave one, else the step's.
-void SaveImageWrapper::reportFailedSave(const QString& fileName)
+// status stays from save to save, so its message is the reason of this
+// failure only when this save set it (status 1 anew, or another message);
+// else, as when the saver gave no reason, the step names the file itself.
+// The same reason given twice in a row thus reads as no reason the second
+// time: the saver's message cannot tell the two apart.
+void SaveImageWrapper::reportFailedSave(const QString& fileName, int statusBefore, const QString& messageBefore)
 {
-    if (mapUnitFailure(unit)) {
+    const Unit* saver = unit->getUnit();
+    const bool reasonOfThisSave = saver != nullptr && saver->getStatus() == UnitStatusError &&
+                                  (statusBefore != UnitStatusError || saver->getStatusMessage() != messageBefore);
+    if (reasonOfThisSave) {
+        setErrorFromUnit(ResultStatusError, saver);
         return;
     }
     setResultStatus(ResultStatusError, createError("The image was not saved as " + fileName + "."));

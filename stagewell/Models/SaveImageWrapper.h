@@ -14,7 +14,9 @@
 // images this step has saved, the latter at least six digits. Only the
 // pattern and these texts make up the name: nothing read from the Result,
 // nor the image's own name, decides where the file goes.
-// A save that fails stops the run with status flag 1 and keeps the count.
+// A save that fails stops the run with status flag 1 and keeps the count;
+// the message gives the saver's reason when the saver gave one for this
+// save, else names the file.
 class STAGEWELL_EXPORT SaveImageWrapper : public UnitWrapper<iSaveImage>
 {
     INSTANCE_COUNTED
@@ -32,7 +34,7 @@ protected:
     static QString fileNameFor(const QString& namePattern, int counter, const QDateTime& moment);
 
 private:
-    void reportFailedSave(const QString& fileName);
+    void reportFailedSave(const QString& fileName, int statusBefore, const QString& messageBefore);
 
     QString inKey;
     QString namePattern;

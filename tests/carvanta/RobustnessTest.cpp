@@ -11,6 +11,7 @@
 #include "samples/LayeredImageMaker.h"
 #include "samples/OverlayImageMaker.h"
 #include "samples/TempDir.h"
+#include "support/CallWatchdog.h"
 #include "support/CountedRecognize.h"
 #include "support/Utf16Path.h"
 
@@ -23,16 +24,11 @@
 #include <opencv2/imgproc.hpp>
 
 #include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <mutex>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 using Utf16Path::codeUnits;
@@ -57,42 +53,9 @@ RecognizeResult recognizeFiles(const std::string& path1, const std::string& path
 // gigapixels takes longer.
 const std::chrono::seconds callTimeOut(20);
 
-// Ends the whole test program when the call it watches has not returned in
-// time: a call that blocks cannot be stopped any other way.
-class CallWatchdog
-{
-public:
-    explicit CallWatchdog(std::string call)
-        : watcher([this, call] {
-              std::unique_lock<std::mutex> lock(mutex);
-              if (!returned.wait_for(lock, callTimeOut, [this] { return done; })) {
-                  std::fprintf(stderr, "%s did not return within %lld s\n", call.c_str(),
-                               static_cast<long long>(callTimeOut.count()));
-                  std::abort();
-              }
-          })
-    {
-    }
-    ~CallWatchdog()
-    {
-        {
-            const std::lock_guard<std::mutex> lock(mutex);
-            done = true;
-        }
-        returned.notify_one();
-        watcher.join();
-    }
-
-private:
-    std::mutex mutex;
-    std::condition_variable returned;
-    bool done = false;
-    std::thread watcher;
-};
-
 RecognizeResult recognizeInTime(const std::string& path1, const std::string& path2)
 {
-    const CallWatchdog watchdog("Recognize(" + path1 + ", " + path2 + ")");
+    const CallWatchdog watchdog("Recognize(" + path1 + ", " + path2 + ")", callTimeOut);
     return recognizeFiles(path1, path2);
 }
 

@@ -1,22 +1,33 @@
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Output/SaveImageToFile.h"
 #include "samples/CounterSnapshot.h"
+#include "samples/HostileFiles.h"
 #include "samples/TempDir.h"
+#include "support/CallWatchdog.h"
 #include "support/NamedByTitle.h"
 #include "support/PixelCompare.h"
+#include "support/PlantedTarget.h"
 #include "support/RandomImage.h"
 #include "support/SampleData.h"
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <opencv2/imgcodecs.hpp>
 
+#include <chrono>
+#include <csignal>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -32,6 +43,19 @@ QString inDir(const TempDir& dir, const std::string& name)
 cv::Mat readBack(const QString& path)
 {
     return cv::imread(path.toStdString(), cv::IMREAD_UNCHANGED);
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every name in the folder, hidden ones, FIFOs and links included: a save
+// leaves no file of its own behind.
+QStringList everythingIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 class SaveImageToFileTest : public testing::Test
@@ -203,4 +227,146 @@ TEST(SaveImageToFile, IsCountedAndTouchesNoFileWhenMade)
     EXPECT_EQ(asInterface->getUnit(), static_cast<Unit*>(saver));
     delete asInterface;
     EXPECT_TRUE(counts.unchanged()) << counts.describeChanges();
+}
+
+namespace
+{
+class SaveImageToFilePlantedTargets : public testing::TestWithParam<PlantedTarget>
+{
+};
+}
+
+// The image goes into a new file that takes the name: the planted thing is
+// replaced, never opened, and what it pointed at stays as it was.
+TEST_P(SaveImageToFilePlantedTargets, AreReplacedByTheWholeImageAndNeverWrittenThrough)
+{
+    const PlantedTarget& p = GetParam();
+    TempDir dir;
+    const QString out = inDir(dir, "out");
+    ASSERT_TRUE(QDir().mkpath(out));
+    const QString target = out + "/picture.png";
+    const std::string elsewhere = dir.file("elsewhere.txt");
+    p.plantAt(target.toStdString(), elsewhere);
+    SaveImageToFile saver(QDir(out), {});
+    ImgOpenCV image(RandomImage::uniform(9, 13, CV_8UC3, 21));
+    {
+        const CallWatchdog watchdog(std::string("saveImage over ") + p.title, std::chrono::seconds(20));
+        EXPECT_TRUE(saver.saveImage(&image, "picture.png"));
+    }
+
+    struct stat written;
+    ASSERT_EQ(::lstat(target.toUtf8().constData(), &written), 0);
+    EXPECT_TRUE(S_ISREG(written.st_mode));
+    EXPECT_EQ(written.st_nlink, 1u);
+    EXPECT_TRUE(PixelCompare::samePixels(readBack(target), *image.getDataConst()));
+    p.expectElsewhereUntouched(elsewhere);
+    EXPECT_EQ(everythingIn(out), QStringList{"picture.png"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveImageToFilePlantedTargets,
+                         testing::Values(PlantedTargets::fifoWithoutReader, PlantedTargets::symbolicLinkToAFile,
+                                         PlantedTargets::symbolicLinkToAFreeName, PlantedTargets::hardLinkToAFile),
+                         NamedByTitle());
+
+namespace
+{
+// Files of this process grow no larger than bytes while it lives: a write
+// past it fails (with EFBIG, as SIGXFSZ is ignored meanwhile), as a write to
+// a full disk does.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes) : previousHandler(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        getrlimit(RLIMIT_FSIZE, &previous);
+        rlimit limited = previous;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous{};
+    void (*previousHandler)(int);
+};
+
+// What stood at a name: a regular file's bytes, or a mark for a directory.
+QByteArray whatIsAt(const QString& path)
+{
+    return QFileInfo(path).isDir() ? QByteArray("<directory>") : bytesOf(path);
+}
+
+struct FailedSave
+{
+    const char* title;
+    const char* fileName;
+    cv::Mat pixels;
+    // A directory in place of the old file when true.
+    bool directoryAtTheName;
+    // No limit when 0.
+    rlim_t fileSizeLimit;
+
+    friend void PrintTo(const FailedSave& f, std::ostream* os) { *os << f.title; }
+};
+
+class SaveImageToFileFailedSaves : public testing::TestWithParam<FailedSave>
+{
+};
+}
+
+// Whether the write stops halfway (as on a full disk), the encoder gives up
+// or the rename cannot take the name: the old file stays whole under its
+// name, no file of the saver's is left, and no status is set.
+TEST_P(SaveImageToFileFailedSaves, LeaveWhatStoodAtTheNameAndNothingElse)
+{
+    const FailedSave& f = GetParam();
+    TempDir dir;
+    const QString out = inDir(dir, "out");
+    const QString target = out + "/" + f.fileName;
+    ASSERT_TRUE(QDir().mkpath(f.directoryAtTheName ? target : out));
+    if (!f.directoryAtTheName) {
+        HostileFiles::write(target.toStdString(), {'o', 'l', 'd'});
+    }
+    const QByteArray before = whatIsAt(target);
+    SaveImageToFile saver(QDir(out), {});
+    ImgOpenCV image(f.pixels);
+    {
+        std::unique_ptr<FileSizeLimit> limit;
+        if (f.fileSizeLimit > 0) {
+            limit = std::make_unique<FileSizeLimit>(f.fileSizeLimit);
+        }
+        EXPECT_FALSE(saver.saveImage(&image, f.fileName));
+    }
+    EXPECT_EQ(saver.getStatus(), 0);
+    EXPECT_EQ(whatIsAt(target), before);
+    EXPECT_EQ(everythingIn(out), QStringList{f.fileName});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveImageToFileFailedSaves,
+    testing::Values(
+        // Noise does not compress: its PNG is about 48 KiB, the limit lets 16 through.
+        FailedSave{"StoppedHalfwayByAFileSizeLimit", "picture.png", RandomImage::uniform(128, 128, CV_8UC3, 23),
+                   false, 16384},
+        FailedSave{"RefusedByTheEncoder", "picture.pgm", RandomImage::uniform(8, 8, CV_8UC3, 24), false, 0},
+        FailedSave{"ADirectoryAtTheName", "picture.png", RandomImage::uniform(8, 8, CV_8UC3, 25), true, 0}),
+    NamedByTitle());
+
+// Hosts and other programs read the files: no private mode of a temporary file.
+TEST_F(SaveImageToFileTest, ASavedFileHasTheModeAPlainCreateGives)
+{
+    const mode_t previous = ::umask(027);
+    SaveImageToFile saver(QDir(inDir(dir, "out")), {});
+    const bool saved = saver.saveImage(&image, "picture.png");
+    ::umask(previous);
+    ASSERT_TRUE(saved);
+    struct stat written;
+    ASSERT_EQ(::stat(inDir(dir, "out/picture.png").toUtf8().constData(), &written), 0);
+    EXPECT_EQ(written.st_mode & 07777, 0640u);
 }

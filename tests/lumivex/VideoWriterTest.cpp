@@ -3,6 +3,9 @@
 #include "lumivex/Data/VideoWriterOpenCV.h"
 #include "samples/CounterSnapshot.h"
 #include "samples/TempDir.h"
+#include "support/CallWatchdog.h"
+#include "support/NamedByTitle.h"
+#include "support/PlantedTarget.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +14,11 @@
 #include <opencv2/core.hpp>
 #include <opencv2/videoio.hpp>
 
+#include <chrono>
+#include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -141,3 +148,43 @@ TEST(VideoWriterOpenCV, IsCountedWithTheCaptureInfo)
     delete writer;
     EXPECT_TRUE(snapshot.unchanged()) << snapshot.describeChanges();
 }
+
+namespace
+{
+class VideoWriterPlantedTargets : public testing::TestWithParam<PlantedTarget>
+{
+};
+
+mode_t typeAt(const std::string& path)
+{
+    struct stat status;
+    return ::lstat(path.c_str(), &status) == 0 ? (status.st_mode & S_IFMT) : 0;
+}
+}
+
+// FFmpeg opens the video by name, so whatever is there must be refused
+// before it does: it would wait on a FIFO for ever and write through a link.
+TEST_P(VideoWriterPlantedTargets, AreRefusedBeforeTheFileIsOpened)
+{
+    const PlantedTarget& p = GetParam();
+    TempDir dir;
+    const std::string target = dir.file("out.avi");
+    const std::string elsewhere = dir.file("elsewhere.avi");
+    p.plantAt(target, elsewhere);
+    const mode_t planted = typeAt(target);
+    {
+        const CallWatchdog watchdog(std::string("a video writer over ") + p.title, std::chrono::seconds(20));
+        CaptureInfo info(10, 0, 32, 32);
+        VideoWriterOpenCV writer(QString::fromStdString(target), mjpg, &info);
+        ImgOpenCV frame = frameOf(32, 32, CV_8UC3, cv::Scalar(1, 2, 3));
+        EXPECT_FALSE(writer.writeImg(&frame));
+        EXPECT_EQ(writer.getStatusMsg(), "Cannot create file.");
+    }
+    EXPECT_EQ(typeAt(target), planted);
+    p.expectElsewhereUntouched(elsewhere);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VideoWriterPlantedTargets,
+                         testing::Values(PlantedTargets::fifoWithoutReader, PlantedTargets::symbolicLinkToAFile,
+                                         PlantedTargets::symbolicLinkToAFreeName),
+                         NamedByTitle());

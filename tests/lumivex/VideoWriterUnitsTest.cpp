@@ -14,6 +14,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <opencv2/videoio.hpp>
@@ -230,3 +231,78 @@ TEST(VideoWriterCreator, BothUnitsAreCountedAndTheCreatorDeletesItsWriter)
     delete setter;
     EXPECT_TRUE(counts.unchanged()) << counts.describeChanges();
 }
+
+namespace
+{
+// The test's working directory is dir while this lives.
+class WorkingDirectory
+{
+public:
+    explicit WorkingDirectory(const TempDir& dir) : previous(QDir::currentPath())
+    {
+        EXPECT_TRUE(QDir::setCurrent(QString::fromStdString(dir.path())));
+    }
+    ~WorkingDirectory() { QDir::setCurrent(previous); }
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+private:
+    QString previous;
+};
+
+struct TargetCase
+{
+    const char* title;
+    const char* directory;
+    // In pattern and expected, a leading "@" stands for the absolute path of
+    // the test's working directory; expected is relative to it otherwise.
+    const char* pattern;
+    const char* expected;
+
+    friend void PrintTo(const TargetCase& c, std::ostream* os) { *os << c.title; }
+};
+
+class VideoWriterCreatorTargets : public testing::TestWithParam<TargetCase>
+{
+};
+
+QString expanded(const char* text, const TempDir& dir)
+{
+    const QString name(text);
+    return name.startsWith('@') ? QString::fromStdString(dir.path()) + name.mid(1) : name;
+}
+}
+
+TEST_P(VideoWriterCreatorTargets, AVideoGoesWhereItsNameSays)
+{
+    const TargetCase& c = GetParam();
+    TempDir dir;
+    const WorkingDirectory inDir(dir);
+    // Absolute, so that reading it back cannot take it for a stream address.
+    const QString expected = QFileInfo(expanded(c.expected, dir)).absoluteFilePath();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(expected).path()));
+    CaptureInfo info(10, 0, 32, 24);
+    ImgOpenCV frame = frameOf({32, 24}, 90);
+    {
+        VideoWriterCreator creator(c.directory, expanded(c.pattern, dir), mjpg);
+        VideoWriterSetter setter;
+        setter.calculate(&frame, creator.calculate(&info));
+        EXPECT_EQ(setter.getStatus(), 0) << setter.getStatusMessage().toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(expected).isFile()) << expected.toStdString();
+    EXPECT_EQ(readBack(expected).count, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VideoWriterCreatorTargets,
+    testing::Values(
+        TargetCase{"InTheDirectory", "out", "v.avi", "out/v.avi"},
+        // As the image saver, not at the root of the file system.
+        TargetCase{"EmptyDirectoryMeansTheWorkingDirectory", "", "video-in-working-directory.avi",
+                   "video-in-working-directory.avi"},
+        TargetCase{"EmptyDirectoryAndAnAbsolutePattern", "", "@/out/absolute.avi", "@/out/absolute.avi"},
+        // FFmpeg would take the name for its pipe protocol and write the
+        // video to standard output.
+        TargetCase{"ANameLikeAStreamAddressIsAFile", "", "pipe:1.avi", "pipe:1.avi"},
+        TargetCase{"ADirectoryLikeAStreamAddressIsAFolder", "pipe:1", "v.avi", "pipe:1/v.avi"}),
+    NamedByTitle());

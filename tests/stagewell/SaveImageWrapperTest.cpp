@@ -15,6 +15,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QList>
 #include <QRegularExpression>
 #include <QStringList>
@@ -246,4 +247,44 @@ TEST_F(SaveImageWrapperTest, NeitherTheImagesNameNorTheResultLeadTheFileOutOfThe
     EXPECT_EQ(QDir(QString::fromStdString(dir.path())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{"out"});
     EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList({"img_0.png", "img_1.png", "img_2.png"}));
+}
+
+namespace
+{
+// A regular file: no directory can be made below it.
+void makePlainFile(const QString& path)
+{
+    QFile plain(path);
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+}
+}
+
+// The saver's status stays from one save to the next, so its message names
+// the reason of this save only when this save set it; a failure it gave no
+// reason for must not carry the text of an earlier one.
+TEST_F(SaveImageWrapperTest, AFailedSaveReportsItsOwnReasonNotThatOfAnEarlierFailure)
+{
+    TempDir dir;
+    const QString prefix = "Error from SaveImageWrapper - Additional error info: ";
+    const QString noDirectory = prefix + "15SaveImageToFile: Directory to store images could not be created.";
+
+    const QString plain = QString::fromStdString(dir.file("plain"));
+    makePlainFile(plain);
+    SaveImageWrapper step(new SaveImageToFile(QDir(plain + "/out"), {}), "taken.png", "Frame");
+    EXPECT_EQ(run(step).getStatusMsg(), noDirectory);
+    // The directory can be made now, but a directory stands where the file goes.
+    ASSERT_TRUE(QFile::remove(plain));
+    ASSERT_TRUE(QDir().mkpath(plain + "/out/taken.png"));
+    EXPECT_EQ(run(step).getStatusMsg(), prefix + "The image was not saved as taken.png.");
+
+    // A reason of its own replaces the earlier one.
+    const QString other = QString::fromStdString(dir.file("other"));
+    makePlainFile(other);
+    SaveImageWrapper unknownFormat(new SaveImageToFile(QDir(other + "/out"), {}), "frame.foo", "Frame");
+    EXPECT_EQ(run(unknownFormat).getStatusMsg(), noDirectory);
+    ASSERT_TRUE(QFile::remove(other));
+    EXPECT_EQ(run(unknownFormat).getStatusMsg(),
+              prefix + "15SaveImageToFile: Error from SaveImageToFile::saveImage(ImgOpenCV *image, QString "
+                       "fileName): " +
+                  other + "/out/frame.foo was not written: could not find a writer for the specified extension.");
 }
