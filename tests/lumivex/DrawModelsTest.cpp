@@ -77,17 +77,21 @@ class Refused : public testing::TestWithParam<RefusedCase>
 {
 };
 
-std::string openCVRefused(const char* operation)
+std::string openCVRefused(const char* operation, const char* reason)
 {
-    return std::string("input image has wrong type of image data(input image has type=16 which ") + operation +
-           " cannot take)";
+    return std::string("input image was refused by ") + operation + " (input image has type=16): " + reason;
 }
 
-const std::string negativeRadius = openCVRefused("Circle::draw");
-const std::string zeroThickness = openCVRefused("Line::draw");
-const std::string thickRectangle = openCVRefused("Rectangle::draw");
-const std::string negativeEllipse = openCVRefused("Ellipse::draw");
-const std::string zeroWidthArea = openCVRefused("ImgDraw::draw");
+const std::string negativeRadius =
+    openCVRefused("Circle::draw", "Assertion failed: radius >= 0 && thickness <= MAX_THICKNESS && 0 <= shift && "
+                                  "shift <= XY_SHIFT");
+const std::string zeroThickness =
+    openCVRefused("Line::draw", "Assertion failed: 0 < thickness && thickness <= MAX_THICKNESS");
+const std::string thickRectangle = openCVRefused("Rectangle::draw", "Assertion failed: thickness <= MAX_THICKNESS");
+const std::string negativeEllipse =
+    openCVRefused("Ellipse::draw", "Assertion failed: box.size.width >= 0 && box.size.height >= 0 && thickness <= "
+                                   "MAX_THICKNESS");
+const std::string zeroWidthArea = openCVRefused("ImgDraw::draw", "Assertion failed: inv_scale_x > 0");
 }
 
 TEST_P(Refused, IsReportedAndNothingIsDrawn)
