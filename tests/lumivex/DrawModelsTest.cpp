@@ -17,6 +17,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <climits>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -212,7 +213,10 @@ INSTANTIATE_TEST_SUITE_P(
                     CircleCase{"RelativeRadiusNotScaled", {0.25, 0.1}, true, {200, 60}},
                     CircleCase{"AbsoluteHalvesUp", {10.5, 2.5}, false, {11, 3}},
                     CircleCase{"AbsoluteNegativeHalfAway", {-2.5, 0}, false, {-3, 0}},
-                    CircleCase{"FarOutsideIsClipped", {1e12, -1e12}, false, {INT_MAX, INT_MIN}}),
+                    CircleCase{"FarOutsideIsClipped", {1e12, -1e12}, false, {INT_MAX, INT_MIN}},
+                    // Regression: rounding this centre negated INT_MIN.
+                    CircleCase{"HalfBelowTheIntRangeIsItsLowEnd", {-2147483647.5, 10}, false, {INT_MIN, 10}},
+                    CircleCase{"NoNumberIsFarOutside", {std::nan(""), 10}, false, {INT_MIN, 10}}),
     NamedByTitle());
 
 TEST(Ellipse, IsDrawnInItsBoxAndNothingIsReported)
