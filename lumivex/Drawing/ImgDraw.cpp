@@ -28,12 +28,13 @@ ImgDraw::~ImgDraw() = default;
 
 void ImgDraw::draw(Unit* reporter, ImgOpenCV* input)
 {
-    // Without a reporter a fault could not be reported.
-    if (reporter == nullptr || !DrawCall::hasImage(reporter, input) ||
-        !areaInside(*reporter, *input->getDataConst()) || !pictureFits(reporter, input)) {
+    DrawCall::Reporter told(reporter);
+    Unit& checks = told.unit();
+    if (!DrawCall::hasImage(&checks, input) || !areaInside(checks, *input->getDataConst()) ||
+        !pictureFits(&checks, input)) {
         return;
     }
-    DrawCall::run(reporter, input, "ImgDraw::draw", [this](cv::Mat& image) {
+    DrawCall::run(&checks, input, "ImgDraw::draw", [this](cv::Mat& image) {
         cv::Mat resized;
         cv::resize(*picture->getDataConst(), resized, cv::Size(area.width, area.height), 0, 0, cv::INTER_LINEAR);
         cv::Mat target = image(area);

@@ -333,3 +333,46 @@ TEST(ImgDraw, PastesNothingForAReporterThatFailedBefore)
     EXPECT_EQ(unit.getStatusMessage(), "4Draw: earlier");
     EXPECT_TRUE(samePixels(*image.getDataConst(), blank()));
 }
+
+namespace
+{
+class WithoutAReporter : public testing::TestWithParam<ModelCase>
+{
+};
+}
+
+// Regression: Line and ImgDraw drew nothing for a NULL reporter, while the
+// other models drew. Without a reporter nothing is reported; what is drawn
+// is what a reporter would see drawn.
+TEST_P(WithoutAReporter, AModelDrawsWhatItDrawsWithOne)
+{
+    std::unique_ptr<iDrawModel> reported(GetParam().make());
+    Drawn withReporter(*reported, blank());
+
+    std::unique_ptr<iDrawModel> unreported(GetParam().make());
+    ImgOpenCV image(blank());
+    unreported->draw(nullptr, &image);
+    EXPECT_TRUE(samePixels(*image.getDataConst(), withReporter.pixels())) << withReporter.message();
+    unreported->draw(nullptr, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, WithoutAReporter,
+    testing::Values(
+        ModelCase{"LineInside", [] { return line({3, 4}, {700, 500}, 2); }, ""},
+        ModelCase{"LineOutside", [] { return line({0, 0}, {800, 10}); }, ""},
+        ModelCase{"LineRefusedByOpenCV", [] { return line({0, 0}, {9, 9}, 0); }, ""},
+        ModelCase{"ImgDrawInside", [] { return imgDraw(colourPicture, {10, 10, 100, 50}); }, ""},
+        ModelCase{"ImgDrawOutside", [] { return imgDraw(colourPicture, {0, 0, 800, 600}); }, ""},
+        ModelCase{"ImgDrawOneChannelPicture", [] { return imgDraw(randomPicture(8, 8, CV_8UC1), inside); }, ""},
+        ModelCase{"Circle", [] { return new Circle(cv::Point2d(0.5, 0.5), 40, red, 3, true); }, ""},
+        ModelCase{"CircleRefusedByOpenCV", [] { return new Circle(cv::Point2d(5, 5), -1, red, 1, false); }, ""},
+        ModelCase{"Rectangle",
+                  [] { return new Morvane::CV::Rectangle(cv::Point(-5, 10), cv::Point(900, 700), red, 3); }, ""},
+        ModelCase{"Ellipse",
+                  [] {
+                      return new Morvane::CV::Ellipse(cv::RotatedRect(cv::Point2f(400, 300), cv::Size2f(300, 100), 30),
+                                                      red, 2);
+                  },
+                  ""}),
+    NamedByTitle());
