@@ -2,6 +2,7 @@
 
 #include <opencv2/imgcodecs.hpp>
 
+#include <cstdio>
 #include <stdexcept>
 
 namespace
@@ -31,6 +32,44 @@ void clearCell(cv::Mat& image, int x, int y, int width)
     if (!cell.empty()) {
         image(cell).setTo(0);
     }
+}
+
+// The bytes a UTF-8 sequence of this lead byte takes; 0 for a byte that
+// leads none, and for a control character, which a message must not hold.
+std::size_t sequenceLength(unsigned char lead)
+{
+    if (lead >= 0x20 && lead < 0x7F) {
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        return 2;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        return 3;
+    }
+    return lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+}
+
+// The character that begins at text[at], for a message: the whole UTF-8
+// sequence, not its first byte alone, or "\xNN" for a byte that begins none.
+std::string characterAt(const std::string& text, std::size_t at)
+{
+    const unsigned char lead = static_cast<unsigned char>(text[at]);
+    std::size_t length = sequenceLength(lead);
+    if (length == 0 || at + length > text.size()) {
+        length = 0;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) {
+            length = 0;
+        }
+    }
+    if (length == 0) {
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\x%02X", lead);
+        return escaped;
+    }
+    return text.substr(at, length);
 }
 
 void drawDigit(cv::Mat& image, int x, int y, int digit)
@@ -152,7 +191,8 @@ void OverlayImageMaker::writePng(const std::string& path) const
 
 void OverlayImageMaker::drawText(cv::Mat& image, int x, int y, const std::string& text)
 {
-    for (char c : text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
         if (c == ',' || c == '.') {
             clearCell(image, x, y, markAdvance);
             c == ',' ? drawComma(image, x, y) : drawDot(image, x, y);
@@ -164,7 +204,7 @@ void OverlayImageMaker::drawText(cv::Mat& image, int x, int y, const std::string
             }
             x += digitAdvance;
         } else {
-            throw std::invalid_argument(std::string("the overlay holds no character '") + c + "'");
+            throw std::invalid_argument("the overlay holds no character '" + characterAt(text, at) + "'");
         }
     }
     clearCell(image, x, y, digitAdvance);

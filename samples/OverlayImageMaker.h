@@ -41,7 +41,8 @@ public:
 
     // Draws digits, ',' and '.' from the cell at (x, y) on; ' ' is a blank
     // digit cell. Each cell and the blank one after the text are cleared
-    // first; parts outside the image are left out.
+    // first; parts outside the image are left out. Any other character
+    // throws std::invalid_argument, whose message names it as it was typed.
     static void drawText(cv::Mat& image, int x, int y, const std::string& text);
 
 private:

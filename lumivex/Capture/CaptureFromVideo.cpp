@@ -1,9 +1,27 @@
 #include "lumivex/Capture/CaptureFromVideo.h"
 
+#include "lumivex/Capture/RegularFile.h"
 #include "lumivex/Data/CaptureInfo.h"
+
+#include <QFile>
 
 #include <cmath>
 #include <limits>
+
+namespace
+{
+// Only a regular file reaches FFmpeg, checked as image files are: FFmpeg's
+// open would wait for ever for a FIFO's writer, and it would read a device
+// without end. What is refused leaves the capture closed, which every read
+// reports. FFmpeg then opens the path by its name, not the checked file by
+// its /proc/self/fd name: relative names inside a playlist file would
+// resolve against that folder and reach the host's own descriptors.
+bool namesRegularFile(const QString& path)
+{
+    QFile file;
+    return RegularFile::open(path, file);
+}
+}
 
 CaptureFromVideo::CaptureFromVideo(QString source, bool isDevice, int fps, int width, int height)
     : FrameSource(UNIT_CONSTRUCT_STRING), source(source), isDevice(isDevice), info(nullptr), width(width),
@@ -14,7 +32,7 @@ CaptureFromVideo::CaptureFromVideo(QString source, bool isDevice, int fps, int w
     if (isDevice) {
         // Text that is no number names the first camera.
         capture.open(source.toInt(), cv::CAP_V4L2);
-    } else {
+    } else if (namesRegularFile(source)) {
         capture.open(source.toUtf8().toStdString(), cv::CAP_FFMPEG);
     }
     if (width == 0 || height == 0) {

@@ -12,8 +12,9 @@
 class CaptureInfo;
 
 // The frames of a camera (by index) or of a video file. The capture is
-// opened once, by the constructor; a capture that did not open fails every
-// read. On a camera every read first asks for the frame size and rate.
+// opened once, by the constructor, and a file path only when it names a
+// regular file; a capture that did not open fails every read. On a camera
+// every read first asks for the frame size and rate.
 class LUMIVEX_EXPORT CaptureFromVideo : public FrameSource
 {
     INSTANCE_COUNTED

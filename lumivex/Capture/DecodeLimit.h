@@ -19,9 +19,10 @@ public:
     // resident memory and, on an otherwise idle machine, 5 s.
     static constexpr qint64 defaultMaxPixels = qint64(1) << 25;
     // A file may hold 8 bytes for each pixel of the limit, the most a pixel
-    // needs stored without compression (16 bits in four channels), 1/128 of
-    // that for the framing of blocks and chunks, and 2 MiB for headers, row
-    // framing and metadata: the largest file an image inside the limit needs.
+    // needs stored without compression (16 bits in four channels), 1 byte
+    // for every 128 pixels for the framing of blocks and chunks, and 2 MiB
+    // for headers, row framing and metadata: the largest file an image inside
+    // the limit needs (about 271 MB under the default).
     static constexpr qint64 fileBytesPerPixel = 8;
     static constexpr qint64 fileFramingShare = 128;
     static constexpr qint64 fileAllowance = qint64(2) << 20;

@@ -2,8 +2,9 @@
 
 #include "lumivex/Base/LumivexLogSites.h"
 #include "lumivex/Base/SourceLog.h"
+#include "lumivex/Capture/ImageRead.h"
 
-#include <opencv2/imgcodecs.hpp>
+#include <QString>
 
 #include <unistd.h>
 
@@ -16,19 +17,17 @@ ImgOpenCV::ImgOpenCV(const cv::Mat& m)
 
 ImgOpenCV::ImgOpenCV(std::string path)
 {
-    if (access(path.c_str(), F_OK) == -1) {
+    // The existence test opens nothing, so nothing at the path can block it.
+    // No file has a name holding a NUL: the name would stop short of it.
+    if (path.find('\0') != std::string::npos || access(path.c_str(), F_OK) == -1) {
         SourceLog::write(LogLevel::Failure, LumivexLogSites::imageFileMissing, LumivexLogSites::imageClassName,
                          QString("File: ") + QString::fromStdString(path) + " could not be found.");
         return;
     }
-    try {
-        // The file's own pixel order: no EXIF rotation.
-        cv::Mat read = cv::imread(path, cv::IMREAD_COLOR | cv::IMREAD_IGNORE_ORIENTATION);
-        read.copyTo(img);
-    } catch (const cv::Exception&) {
-        // A file that cannot be decoded leaves the image empty, silently.
-        img.release();
-    }
+    // The frame sources' reader: only a regular file, and only after its
+    // header has been checked against the decode limit, is decoded; anything
+    // else, a FIFO or a device among them, leaves the image empty, silently.
+    img = ImageRead().readImg(QString::fromStdString(path));
 }
 
 ImgOpenCV::~ImgOpenCV() = default;

@@ -16,8 +16,10 @@ class LUMIVEX_EXPORT ImgOpenCV
 public:
     ImgOpenCV();
     ImgOpenCV(const cv::Mat& m);
-    // Reads the file as a three-channel colour image; a missing file gives an
-    // empty image and one failure log entry.
+    // Reads the file as the frame sources do, as a three-channel colour
+    // image; a missing file gives an empty image and one failure log entry,
+    // anything else that gives no image (no regular file, no known format,
+    // beyond the decode limit) an empty image alone.
     ImgOpenCV(std::string path);
     ImgOpenCV(const ImgOpenCV&) = default;
     ImgOpenCV& operator=(const ImgOpenCV&) = default;

@@ -18,6 +18,9 @@ class FeaturesOpenCV;
 // without one, and every call then fails). The descriptor matrix, one row
 // per key point the algorithm kept, goes to one image of its own; the key
 // points given are never changed.
+// The names, case-sensitive, each with OpenCV's default parameters: "SIFT"
+// and "KAZE" (rows of floats), "ORB", "BRISK" and "AKAZE" (rows of bytes,
+// for the Hamming matchers).
 class LUMIVEX_EXPORT DescriptorExtractor
     : public UnitLastFrame<iBinaryOperationG<ImgOpenCV, FeaturesOpenCV, ImgOpenCV>>
 {

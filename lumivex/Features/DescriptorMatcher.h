@@ -19,6 +19,10 @@ class ImgOpenCV;
 // only where a mask of query/train pairs allows, with the matcher chosen by
 // name at construction (an unknown name leaves it without one, and every
 // call then fails). The matches go to one result object of its own.
+// The names, case-sensitive, OpenCV's own: "BruteForce" (L2),
+// "BruteForce-L1", "BruteForce-SL2" (squared L2), "FlannBased" (float
+// descriptors only), and for byte descriptors "BruteForce-Hamming",
+// "BruteForce-HammingLUT" (the same) and "BruteForce-Hamming(2)".
 class LUMIVEX_EXPORT DescriptorMatcher
     : public UnitLastFrame<iBinaryOperationG<ImgOpenCV, ImgOpenCV, MatchOpenCV>,
                            iTernaryOperationG<ImgOpenCV, ImgOpenCV, ImgOpenCV, MatchOpenCV>>

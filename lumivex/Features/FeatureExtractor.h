@@ -18,6 +18,10 @@ class ImgOpenCV;
 // allows, with the detector chosen by name at construction (an unknown name
 // leaves it without one, and every call then fails). The key points go to
 // one result object of its own, the same from call to call.
+// The names, case-sensitive, each with OpenCV's default parameters: "SIFT",
+// "ORB", "BRISK", "KAZE", "AKAZE" (these describe key points as well),
+// "FAST", "AGAST", "GFTT", "HARRIS" (GFTT with the Harris measure), "MSER",
+// "SimpleBlob".
 class LUMIVEX_EXPORT FeatureExtractor
     : public UnitLastFrame<iUnaryOperationG<ImgOpenCV, FeaturesOpenCV>,
                            iBinaryOperationG<ImgOpenCV, ImgOpenCV, FeaturesOpenCV>>

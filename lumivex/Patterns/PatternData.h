@@ -1,11 +1,13 @@
 #pragma once
 
 #include "lumivex/Base/InstanceCounting.h"
+#include "lumivex/LumivexExport.h"
 
 // One learnt entry of a pattern: the limit up to which a measured difference
-// still counts as similar, the latest difference and its verdict. Used only
-// inside lumivex, so the class is not exported.
-class PatternData
+// still counts as similar, the latest difference and its verdict. Exported:
+// it is the public base of the two exported records, whose users call its
+// members.
+class LUMIVEX_EXPORT PatternData
 {
     INSTANCE_COUNTED
 

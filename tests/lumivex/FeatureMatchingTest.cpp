@@ -206,6 +206,42 @@ TEST(DescriptorMatcher, MaskAllowsOnlyItsPairs)
     EXPECT_EQ(matcher.calculate(&queryImage, &trainImage, nullptr)->getMatch().size(), 6u) << "NULL mask: all";
 }
 
+// The names DescriptorMatcher.h lists, each with descriptors of the kind it
+// takes; a name in another case is unknown.
+TEST(DescriptorMatcher, EveryListedNameMatchesEachRowWithItsPair)
+{
+    cv::Mat query;
+    cv::Mat train;
+    pairedDescriptors(query, train);
+    ImgOpenCV bytesQuery(query);
+    ImgOpenCV bytesTrain(train);
+    cv::Mat floatQuery;
+    cv::Mat floatTrain;
+    query.convertTo(floatQuery, CV_32F);
+    train.convertTo(floatTrain, CV_32F);
+    ImgOpenCV floatsQuery(floatQuery);
+    ImgOpenCV floatsTrain(floatTrain);
+    for (const char* name : {"BruteForce", "BruteForce-L1", "BruteForce-SL2", "FlannBased", "BruteForce-Hamming",
+                             "BruteForce-HammingLUT", "BruteForce-Hamming(2)"}) {
+        const bool bytes = QString(name).contains("Hamming");
+        DescriptorMatcher matcher(name);
+        MatchOpenCV* found = bytes ? matcher.calculate(&bytesQuery, &bytesTrain)
+                                   : matcher.calculate(&floatsQuery, &floatsTrain);
+        ASSERT_NE(found, nullptr) << name << ": " << matcher.getStatusMessage().toStdString();
+        const std::vector<cv::DMatch> pairs = found->getMatch();
+        ASSERT_EQ(pairs.size(), 6u) << name;
+        for (const cv::DMatch& m : pairs) {
+            EXPECT_EQ(m.trainIdx, m.queryIdx) << name;
+        }
+    }
+    DescriptorMatcher lowerCase("bruteforce-hamming");
+    EXPECT_EQ(lowerCase.calculate(&bytesQuery, &bytesTrain), nullptr);
+    EXPECT_EQ(lowerCase.getStatusMessage().toStdString(),
+              (matcherUnit +
+               "DescriptorMatcher::computeMatch(ImgOpenCV* input1, ImgOpenCV* input2):Cannot create descriptor matcher")
+                  .toStdString());
+}
+
 TEST(DescriptorMatcher, RefusalsInTheirOrder)
 {
     cv::Mat query;

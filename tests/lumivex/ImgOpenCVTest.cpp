@@ -1,14 +1,23 @@
 #include "lumivex/Data/ImgOpenCV.h"
+#include "samples/HostileFiles.h"
 #include "samples/TempDir.h"
+#include "support/HostilePath.h"
 #include "support/LogCheck.h"
+#include "support/NamedByTitle.h"
 #include "support/RecordingLogSink.h"
 
 #include <gtest/gtest.h>
+
+#include <QString>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 
 #include <fstream>
+#include <string>
+
+using HostilePath::holding;
+using HostilePath::madeBy;
 
 TEST(ImgOpenCV, MissingFileGivesEmptyImageAndOneFailureLog)
 {
@@ -51,6 +60,65 @@ TEST(ImgOpenCV, UndecodableFileGivesEmptyImageSilently)
         EXPECT_TRUE(log.records().isEmpty());
     }
 }
+
+// The name stops short at the NUL, and the file before it is not the one
+// named.
+TEST(ImgOpenCV, NameHoldingANulIsAMissingFile)
+{
+    TempDir dir;
+    const std::string existing = dir.file("grey.png");
+    ASSERT_TRUE(cv::imwrite(existing, cv::Mat(2, 2, CV_8UC1, cv::Scalar(1))));
+    const std::string path = existing + std::string(1, '\0') + "more";
+
+    RecordingLogSink log;
+    ImgOpenCV image(path);
+    EXPECT_TRUE(image.getDataConst()->empty());
+    ASSERT_EQ(log.records().size(), 1);
+    EXPECT_EQ(log.records().first().text, "File: " + QString::fromStdString(path) + " could not be found.");
+}
+
+namespace
+{
+class UnreadableImagePath : public testing::TestWithParam<HostilePath::Case>
+{
+};
+}
+
+// A FIFO blocked the path constructor for ever, a device was read without
+// end and a small file declaring a huge image was decoded in full: whatever
+// exists at the path and gives no image leaves it empty, at once and
+// without a log entry.
+TEST_P(UnreadableImagePath, GivesAnEmptyImageSilently)
+{
+    TempDir dir;
+    const std::string path = GetParam().make(dir);
+
+    RecordingLogSink log;
+    ImgOpenCV image(path);
+    EXPECT_TRUE(image.getDataConst()->empty());
+    EXPECT_TRUE(image.getName().empty());
+    EXPECT_TRUE(log.records().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, UnreadableImagePath,
+    testing::Values(
+        HostilePath::Case{"FifoWithoutWriter", madeBy("fifo.png", HostileFiles::makeFifo)},
+        HostilePath::Case{"Socket", madeBy("socket.png", HostileFiles::makeSocket)},
+        HostilePath::Case{"CharacterDevice", [](const TempDir&) { return std::string("/dev/zero"); }},
+        HostilePath::Case{"LinkToCharacterDevice", madeBy("zero.png", HostileFiles::linkToZeroDevice)},
+        HostilePath::Case{"Directory", [](const TempDir& d) { return d.path(); }},
+        HostilePath::Case{"PngBeyondDecodeLimit",
+                          holding("large.png", [] { return HostileFiles::blackPng(8193, 4096); })},
+        HostilePath::Case{"JpegHeaderBeyondDecodeLimit",
+                          holding("large.jpg", [] { return HostileFiles::jpegDeclaring(20000, 20000); })},
+        // The formats the reader has no header reader for are not decoded.
+        HostilePath::Case{"FormatWithoutHeaderReader", holding("image.tiff", [] {
+                              HostileFiles::Bytes bytes;
+                              cv::imencode(".tiff", cv::Mat(4, 4, CV_8UC3, cv::Scalar(1, 2, 3)), bytes);
+                              return bytes;
+                          })}),
+    NamedByTitle());
 
 TEST(ImgOpenCV, MatrixConstructorAndCopyDetachButObjectCopiesSharePixels)
 {

@@ -1,6 +1,8 @@
 #include "lumivex/Data/ImgOpenCVContainer.h"
 #include "lumivex/Data/ImgSegment.h"
 #include "samples/CounterSnapshot.h"
+#include "samples/HostileFiles.h"
+#include "samples/TempDir.h"
 #include "support/LogCheck.h"
 #include "support/PixelCompare.h"
 #include "support/RandomImage.h"
@@ -13,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <string>
 
 // A host's own segment class: the log names the run-time type.
 class MarkedSegment : public ImgSegment
@@ -64,6 +67,20 @@ TEST(ImgSegment, AMissingFileGivesAnEmptySegmentAtItsOffset)
     ASSERT_EQ(log.records().size(), 1);
     EXPECT_EQ(log.records().first().className, "9ImgOpenCV");
     EXPECT_EQ(log.records().first().text, "File: /no/such/segment.png could not be found.");
+}
+
+// The path constructor reads as the image's does: a FIFO without writer
+// gives an empty segment at once, without a log entry.
+TEST(ImgSegment, AFifoGivesAnEmptySegmentSilently)
+{
+    TempDir dir;
+    const std::string path = dir.file("fifo.png");
+    HostileFiles::makeFifo(path);
+    RecordingLogSink log;
+    ImgSegment segment(path, cv::Point(3, 4));
+    EXPECT_TRUE(segment.getDataConst()->empty());
+    EXPECT_EQ(segment.offset(), cv::Point(3, 4));
+    EXPECT_TRUE(log.records().isEmpty());
 }
 
 namespace

@@ -2,7 +2,9 @@
 #include "lumivex/Data/CaptureInfo.h"
 #include "lumivex/Data/ImgOpenCV.h"
 #include "samples/CounterSnapshot.h"
+#include "samples/HostileFiles.h"
 #include "samples/TempDir.h"
+#include "support/HostilePath.h"
 #include "support/NamedByTitle.h"
 #include "support/SampleData.h"
 #include "support/VideoFile.h"
@@ -150,16 +152,26 @@ const char* const absentCamera = "99";
 struct FailureCase
 {
     const char* title;
-    const char* source; // empty: a missing file in the test's folder
+    const char* source; // empty: a missing file in the test's folder, unless made
     bool isDevice;
     int fps;
     int width;
     int height;
     const char* getFrameText;
     const char* fillFrameText;
+    // Makes what stands at the source path in the test's folder.
+    HostilePath::Maker make = nullptr;
 
     friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.title; }
 };
+
+QString sourceOf(const FailureCase& c, const TempDir& dir)
+{
+    if (c.make) {
+        return QString::fromStdString(c.make(dir));
+    }
+    return *c.source ? QString(c.source) : QString::fromStdString(dir.file("missing.avi"));
+}
 
 class VideoFailure : public testing::TestWithParam<FailureCase>
 {
@@ -170,7 +182,7 @@ TEST_P(VideoFailure, EveryReadFailsWithStatusOneAndItsText)
 {
     TempDir dir;
     const FailureCase& c = GetParam();
-    const QString source = *c.source ? QString(c.source) : QString::fromStdString(dir.file("missing.avi"));
+    const QString source = sourceOf(c, dir);
     CaptureFromVideo video(source, c.isDevice, c.fps, c.width, c.height);
     const QString prefix = "16CaptureFromVideo: Error from CaptureFromVideo::getFrame(): ";
 
@@ -190,6 +202,18 @@ INSTANTIATE_TEST_SUITE_P(
     Sources, VideoFailure,
     testing::Values(
         FailureCase{"MissingFile", "", false, 0, 0, 0, "Cannot open file <source>", "Cannot open file <source>"},
+        // FFmpeg's open waited for ever for a FIFO's writer: only a regular
+        // file reaches it.
+        FailureCase{"FifoWithoutWriter", "", false, 0, 0, 0, "Cannot open file <source>", "Cannot open file <source>",
+                    HostilePath::madeBy("fifo.avi", HostileFiles::makeFifo)},
+        FailureCase{"Socket", "", false, 0, 0, 0, "Cannot open file <source>", "Cannot open file <source>",
+                    HostilePath::madeBy("socket.avi", HostileFiles::makeSocket)},
+        FailureCase{"CharacterDevice", "/dev/zero", false, 0, 0, 0, "Cannot open file <source>",
+                    "Cannot open file <source>"},
+        FailureCase{"LinkToCharacterDevice", "", false, 0, 0, 0, "Cannot open file <source>",
+                    "Cannot open file <source>", HostilePath::madeBy("zero.avi", HostileFiles::linkToZeroDevice)},
+        FailureCase{"Directory", "", false, 0, 0, 0, "Cannot open file <source>", "Cannot open file <source>",
+                    [](const TempDir& d) { return d.path(); }},
         FailureCase{"AbsentCamera", absentCamera, true, 0, 0, 0, "Cannot read from device <source>",
                     "Cannot read from device <source>"},
         FailureCase{"AbsentCameraWidthZeroMakesNoRequest", absentCamera, true, 30, 0, 480,

@@ -1,7 +1,8 @@
-# cmake -DCASE=... -DMAKE_SAMPLE=... -DRECOGNIZE=... -DWORK_DIR=... -P ToolsTest.cmake
+# cmake -DCASE=... -DMAKE_SAMPLE=... -DRECOGNIZE=... -DSOURCE_DIR=... -DWORK_DIR=... -P ToolsTest.cmake
 #
-# Runs carvanta-make-sample and carvanta-recognize as a user does and checks
-# their exit statuses and the JSON that carvanta-recognize prints.
+# Runs carvanta-make-sample, carvanta-recognize and scripts/fuzz as a user
+# does and checks their exit statuses, the JSON that carvanta-recognize
+# prints and the messages on standard error.
 cmake_minimum_required(VERSION 3.25)
 
 function(fail what)
@@ -80,11 +81,67 @@ function(expect_found json index point found)
     endif()
 endfunction()
 
+# expect_text(<text> <part> <what>): the text holds the part.
+function(expect_text text part what)
+    string(FIND "${text}" "${part}" at)
+    if(at EQUAL -1)
+        fail("no '${part}' in the ${what}: ${text}")
+    endif()
+endfunction()
+
 # expect_usage(<errors> <tool>): a usage error names the tool's usage line.
 function(expect_usage errors tool)
-    string(FIND "${errors}" "usage: ${tool} " at)
-    if(at EQUAL -1)
-        fail("no usage line of ${tool} in: ${errors}")
+    expect_text("${errors}" "usage: ${tool} " "standard error")
+endfunction()
+
+# expect_usage_error(<program> <message> <argument>...): exit status 2, the
+# message after the tool's name and then its usage on standard error.
+function(expect_usage_error program message)
+    get_filename_component(tool "${program}" NAME)
+    run(2 output "${program}" ${ARGN})
+    expect_text("${output_ERROR}" "${tool}: ${message}\n" "standard error of ${ARGN}")
+    expect_usage("${output_ERROR}" ${tool})
+    if(NOT output STREQUAL "")
+        fail("a usage error wrote to standard output: ${output}")
+    endif()
+endfunction()
+
+# expect_unread(<image 1> <image 2> <reason 1> <reason 2> [<command prefix>...]):
+# the record says the analysis failed, unchanged, and standard error gives
+# the reason of each input that has one ("" for none) on a line of its own.
+function(expect_unread first second reason1 reason2)
+    run(1 json ${ARGN} "${RECOGNIZE}" "${first}" "${second}")
+    if(NOT json STREQUAL "{\"flag\": -1}\n")
+        fail("the record of an unread input is not the flag alone: ${json}")
+    endif()
+    foreach(input first second)
+        set(line "carvanta-recognize: ${${input}}: ")
+        string(FIND "${json_ERROR}" "${line}" at)
+        if(${input} STREQUAL first)
+            set(reason "${reason1}")
+        else()
+            set(reason "${reason2}")
+        endif()
+        if(reason STREQUAL "" AND NOT at EQUAL -1)
+            fail("a reason is given for the readable ${${input}}: ${json_ERROR}")
+        elseif(NOT reason STREQUAL "")
+            expect_text("${json_ERROR}" "${line}${reason}\n" "standard error")
+        endif()
+    endforeach()
+endfunction()
+
+# expect_write_failure(<out1> <out2> <failing output> <reason>): exit status
+# 1, the one line "cannot write" of the output that failed, and the work
+# directory holds what it held before: neither image, no temporary file.
+function(expect_write_failure out1 out2 failing reason)
+    file(GLOB before LIST_DIRECTORIES true "${WORK_DIR}/*")
+    run(1 output "${MAKE_SAMPLE}" "${out1}" "${out2}")
+    if(NOT output_ERROR STREQUAL "carvanta-make-sample: cannot write ${failing}: ${reason}\n")
+        fail("writing ${out1} and ${out2} reported: ${output_ERROR}")
+    endif()
+    file(GLOB after LIST_DIRECTORIES true "${WORK_DIR}/*")
+    if(NOT before STREQUAL after)
+        fail("writing ${out1} and ${out2} left '${after}' where '${before}' was")
     endif()
 endfunction()
 
@@ -141,18 +198,115 @@ elseif(CASE STREQUAL "FailedAnalysisPrintsTheFlagAlone")
     expect_members("${json}" "flag")
     expect_json("${json}" -1 flag)
 elseif(CASE STREQUAL "UsageErrorsExitWithTwo")
-    run(2 ignored "${RECOGNIZE}")
-    expect_usage("${ignored_ERROR}" carvanta-recognize)
-    run(2 ignored "${RECOGNIZE}" "${image1}" "${image2}" "${image2}")
-    expect_usage("${ignored_ERROR}" carvanta-recognize)
-    foreach(arguments "${image1}" "--unknown;${image1};${image2}" "--skin-row;12;${image1};${image2}"
-                      "--fat-rows;150,x;${image1};${image2}" "--identifier;12a;${image1};${image2}")
-        run(2 ignored "${MAKE_SAMPLE}" ${arguments})
-        expect_usage("${ignored_ERROR}" carvanta-make-sample)
-    endforeach()
+    expect_usage_error("${RECOGNIZE}" "two images are expected")
+    expect_usage_error("${RECOGNIZE}" "two images are expected" "${image1}" "${image2}" "${image2}")
+    expect_usage_error("${RECOGNIZE}" "unknown option --unknown" --unknown "${image1}" "${image2}")
+    expect_usage_error("${MAKE_SAMPLE}" "two output files are expected" "${image1}")
+    expect_usage_error("${MAKE_SAMPLE}" "unknown option --unknown" --unknown "${image1}" "${image2}")
+    expect_usage_error("${MAKE_SAMPLE}" "--skin-row: a row from 92 to 524 is expected, not '12'"
+                       --skin-row 12 "${image1}" "${image2}")
+    expect_usage_error("${MAKE_SAMPLE}" "--fat-rows: a row from 92 to 522 is expected, not 'x'"
+                       --fat-rows 150,x "${image1}" "${image2}")
+    expect_usage_error("${MAKE_SAMPLE}" "the overlay holds no character 'a'" --identifier 12a "${image1}" "${image2}")
+    expect_usage_error("${MAKE_SAMPLE}" "--identifier needs a value" "${image1}" "${image2}" --identifier)
+    # A character beyond ASCII is named whole, not by its first byte; a byte
+    # that begins no UTF-8 character by its value.
+    expect_usage_error("${MAKE_SAMPLE}" "the overlay holds no character 'ä'" --label 8.ä "${image1}" "${image2}")
+    expect_usage_error("${MAKE_SAMPLE}" "the overlay holds no character '画'" --weight 画 "${image1}" "${image2}")
+    string(ASCII 255 byte)
+    expect_usage_error("${MAKE_SAMPLE}" "the overlay holds no character '\\xFF'"
+                       --label "8${byte}" "${image1}" "${image2}")
     if(EXISTS "${image1}" OR EXISTS "${image2}")
         fail("a usage error wrote an image")
     endif()
+elseif(CASE STREQUAL "HelpIsTheUsageOnStandardOutput")
+    foreach(program "${MAKE_SAMPLE}" "${RECOGNIZE}")
+        get_filename_component(tool "${program}" NAME)
+        foreach(option -h --help)
+            run(0 help "${program}" ${option})
+            expect_text("${help}" "usage: ${tool} " "help of ${tool} ${option}")
+            expect_text("${help}" "Exit status: 0 " "help of ${tool} ${option}")
+            if(NOT help_ERROR STREQUAL "")
+                fail("${tool} ${option} wrote to standard error: ${help_ERROR}")
+            endif()
+        endforeach()
+    endforeach()
+elseif(CASE STREQUAL "FailedWriteOfStandardOutputIsAnError")
+    run(0 ignored "${MAKE_SAMPLE}" "${image1}" "${image2}")
+    # Exit status, then the command; its standard output goes to a full device.
+    foreach(row "3;${RECOGNIZE};${image1};${image2}" "3;${RECOGNIZE};${image1};${WORK_DIR}/missing.png"
+                "3;${RECOGNIZE};--help" "1;${MAKE_SAMPLE};--help")
+        list(POP_FRONT row expected program)
+        get_filename_component(tool "${program}" NAME)
+        execute_process(COMMAND "${program}" ${row} OUTPUT_FILE /dev/full RESULT_VARIABLE status ERROR_VARIABLE errors)
+        if(NOT status STREQUAL expected)
+            fail("${tool} ${row} into /dev/full exited with ${status}, not ${expected}\nerr: ${errors}")
+        endif()
+        expect_text("${errors}" "${tool}: cannot write standard output: No space left on device\n" "standard error")
+    endforeach()
+elseif(CASE STREQUAL "UnreadInputsAreExplained")
+    run(0 ignored "${MAKE_SAMPLE}" "${image1}" "${image2}")
+    set(text "${WORK_DIR}/text.png")
+    file(WRITE "${text}" "no image at all\n")
+    # A header of 20000 x 20000 pixels, and a (sparse) file larger than any image inside the limit needs.
+    set(large "${WORK_DIR}/large.ppm")
+    file(WRITE "${large}" "P6\n20000 20000\n255\n")
+    set(huge "${WORK_DIR}/huge.png")
+    execute_process(COMMAND truncate -s 300M "${huge}" COMMAND_ERROR_IS_FATAL ANY)
+    expect_unread("${image1}" "${WORK_DIR}/missing.png" "" "not found")
+    expect_unread("${image1}" "${WORK_DIR}" "" "not a regular file")
+    expect_unread("${image1}" "${text}" "" "not an image the library reads")
+    expect_unread("${image1}" "${large}" ""
+                  "beyond the decode limit: 20000 x 20000 counted as 400000000 pixels, more than 33554432")
+    expect_unread("${image1}" "${huge}" "" "beyond the decode limit: 314572800 bytes, more than 270794752")
+    # Image 2 is not read once image 1 fails, yet its reason is given too.
+    expect_unread("${WORK_DIR}/missing.png" "${text}" "not found" "not an image the library reads")
+    # The superuser reads any file: the unreadable row runs as nobody then.
+    set(unreadable "${WORK_DIR}/unreadable.png")
+    file(COPY_FILE "${image2}" "${unreadable}")
+    file(CHMOD "${unreadable}" PERMISSIONS OWNER_WRITE)
+    execute_process(COMMAND id -u OUTPUT_VARIABLE user OUTPUT_STRIP_TRAILING_WHITESPACE)
+    set(as_nobody "")
+    if(user STREQUAL "0")
+        set(as_nobody setpriv --reuid=65534 --regid=65534 --clear-groups --)
+    endif()
+    expect_unread("${image1}" "${unreadable}" "" "permission denied" ${as_nobody})
+elseif(CASE STREQUAL "WriteFailuresLeaveNoImage")
+    set(missing "${WORK_DIR}/missing/image.png")
+    expect_write_failure("${missing}" "${image2}" "${missing}" "No such file or directory")
+    expect_write_failure("${image1}" "${missing}" "${missing}" "No such file or directory")
+    expect_write_failure("${image1}" "${WORK_DIR}/image2.txt" "${WORK_DIR}/image2.txt"
+                         "no image format has the extension .txt")
+    expect_write_failure("${image1}" "${WORK_DIR}/image2" "${WORK_DIR}/image2" "the name has no image extension")
+    # The second output fails only when it is put in place: the first is withdrawn.
+    file(MAKE_DIRECTORY "${WORK_DIR}/folder.png")
+    expect_write_failure("${image1}" "${WORK_DIR}/folder.png" "${WORK_DIR}/folder.png" "Is a directory")
+    execute_process(COMMAND mkfifo "${WORK_DIR}/fifo.png" COMMAND_ERROR_IS_FATAL ANY)
+    expect_write_failure("${image1}" "${WORK_DIR}/fifo.png" "${WORK_DIR}/fifo.png" "not a regular file")
+    # An earlier first output stays as it was when the second cannot be written.
+    file(WRITE "${image1}" "earlier")
+    expect_write_failure("${image1}" "${missing}" "${missing}" "No such file or directory")
+    file(READ "${image1}" earlier)
+    if(NOT earlier STREQUAL "earlier")
+        fail("the earlier ${image1} was changed")
+    endif()
+    # A link planted at an output is replaced by the image, not followed.
+    file(WRITE "${WORK_DIR}/elsewhere" "kept")
+    file(CREATE_LINK "${WORK_DIR}/elsewhere" "${image2}" SYMBOLIC)
+    run(0 ignored "${MAKE_SAMPLE}" "${image1}" "${image2}")
+    file(READ "${WORK_DIR}/elsewhere" kept)
+    if(IS_SYMLINK "${image2}" OR NOT kept STREQUAL "kept")
+        fail("the link planted at ${image2} was followed")
+    endif()
+    run(0 json "${RECOGNIZE}" "${image1}" "${image2}")
+    expect_json("${json}" 1 flag)
+elseif(CASE STREQUAL "FuzzRefusesADurationThatIsNoWholeNumber")
+    # Refused before anything is built: libFuzzer reads each as no limit or as another number.
+    foreach(seconds abc 0 1.5 -3 recognize)
+        run(2 ignored "${SOURCE_DIR}/scripts/fuzz" "${seconds}")
+        expect_text("${ignored_ERROR}" "SECONDS must be a whole number of seconds above 0, not '${seconds}'"
+                    "standard error")
+    endforeach()
 else()
     fail("unknown case")
 endif()

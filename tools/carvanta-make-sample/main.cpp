@@ -1,7 +1,12 @@
 // carvanta-make-sample: writes a pair of layered 800 x 600 images with the
 // text overlay, for trying carvanta-recognize without images from elsewhere.
+#include "StagedFile.h"
+
 #include "samples/LayeredImageMaker.h"
 #include "samples/OverlayImageMaker.h"
+#include "tools/common/StandardOutput.h"
+
+#include <opencv2/imgcodecs.hpp>
 
 #include <getopt.h>
 
@@ -18,15 +23,23 @@ namespace
 const int exitWriteFailed = 1;
 const int exitUsage = 2;
 
-const char* const usageLine =
+// A usage error repeats the usage lines alone; --help adds the rest.
+const std::string usageLines =
     "usage: carvanta-make-sample [--identifier DIGITS] [--weight DIGITS] [--label TEXT]\n"
     "                            [--skin-row ROW] [--fat-rows ROW,ROW,...|none] [--meat-row ROW|none]\n"
     "                            OUT1.png OUT2.png\n";
+const std::string helpText = usageLines +
+    "Writes a pair of layered 800 x 600 images for carvanta-recognize: the overlay shows the identifier,\n"
+    "weight and label, and the rows of the whole image say where the skin ends, the fat lines begin and\n"
+    "the meat peaks. Both images are written, or neither.\n"
+    "  -h, --help  print this text and exit\n"
+    "Exit status: 0 both images were written, 1 an output could not be written, 2 a usage error.\n";
 
 const int fatLineRows = 3;
 
 struct SampleOptions
 {
+    bool help = false;
     OverlayImageMaker overlay;
     LayeredImageMaker layers;
     std::string out1;
@@ -93,8 +106,9 @@ void setMeatRow(LayeredImageMaker& layers, const std::string& text)
 
 SampleOptions parseOptions(int argc, char** argv)
 {
-    enum Option { Identifier = 1, Weight, Label, SkinRow, FatRows, MeatRow };
-    const option options[] = {{"identifier", required_argument, nullptr, Identifier},
+    enum Option { Identifier = 1, Weight, Label, SkinRow, FatRows, MeatRow, Help = 'h' };
+    const option options[] = {{"help", no_argument, nullptr, Help},
+                              {"identifier", required_argument, nullptr, Identifier},
                               {"weight", required_argument, nullptr, Weight},
                               {"label", required_argument, nullptr, Label},
                               {"skin-row", required_argument, nullptr, SkinRow},
@@ -104,8 +118,12 @@ SampleOptions parseOptions(int argc, char** argv)
     SampleOptions sample;
     opterr = 0;
     int choice;
-    while ((choice = getopt_long(argc, argv, "", options, nullptr)) != -1) {
+    // The leading ':' tells a missing value (':') from an unknown option ('?').
+    while ((choice = getopt_long(argc, argv, ":h", options, nullptr)) != -1) {
         switch (choice) {
+        case Help:
+            sample.help = true;
+            return sample;
         case Identifier:
             sample.overlay.identifier(optarg);
             break;
@@ -124,6 +142,8 @@ SampleOptions parseOptions(int argc, char** argv)
         case MeatRow:
             setMeatRow(sample.layers, optarg);
             break;
+        case ':':
+            throw UsageError(std::string(argv[optind - 1]) + " needs a value");
         default:
             throw UsageError(optind > 0 && optind <= argc ? std::string("unknown option ") + argv[optind - 1]
                                                           : "unknown option");
@@ -150,18 +170,58 @@ LayeredImageMaker sampleImage(const SampleOptions& sample)
     image.overlay(sample.overlay);
     return image;
 }
+
+// The file's bytes in the format its extension names, as cv::imwrite would
+// choose it; OpenCV's exception text for an unknown one is no message for a
+// user.
+std::vector<unsigned char> encoded(const std::string& path, const cv::Mat& image)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::size_t dot = path.rfind('.');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    const std::string extension = hasExtension ? path.substr(dot) : std::string();
+    std::vector<unsigned char> bytes;
+    bool done = false;
+    try {
+        done = hasExtension && cv::imencode(extension, image, bytes);
+    } catch (const cv::Exception&) {
+        done = false;
+    }
+    if (!done) {
+        throw std::runtime_error("cannot write " + path + ": " +
+                                 (hasExtension ? "no image format has the extension " + extension
+                                               : std::string("the name has no image extension")));
+    }
+    return bytes;
+}
+
+// Both files are written whole before either is put in place, and the first
+// is withdrawn when the second cannot be: a pair is never left half made.
+void writePair(const cv::Mat& image, const std::string& out1, const std::string& out2)
+{
+    StagedFile first(out1, encoded(out1, image));
+    StagedFile second(out2, encoded(out2, image));
+    first.putInPlace();
+    try {
+        second.putInPlace();
+    } catch (const std::runtime_error&) {
+        first.withdraw();
+        throw;
+    }
+}
 }
 
 int main(int argc, char** argv)
 {
     try {
         const SampleOptions sample = parseOptions(argc, argv);
+        if (sample.help) {
+            return writeStandardOutput(helpText, "carvanta-make-sample") ? EXIT_SUCCESS : exitWriteFailed;
+        }
         // Both images show the same layers; the analysis looks for the meat in the second only.
-        const LayeredImageMaker image = sampleImage(sample);
-        image.writePng(sample.out1);
-        image.writePng(sample.out2);
+        writePair(sampleImage(sample).image(), sample.out1, sample.out2);
     } catch (const UsageError& error) {
-        std::cerr << "carvanta-make-sample: " << error.what() << "\n" << usageLine;
+        std::cerr << "carvanta-make-sample: " << error.what() << "\n" << usageLines;
         return exitUsage;
     } catch (const std::exception& error) {
         std::cerr << "carvanta-make-sample: " << error.what() << "\n";

@@ -1,5 +1,6 @@
 // Uses a type of each installed library and of the counting library under
-// them; exits with 0 when every check holds, else names the failed checks.
+// them, and the generated sources that reach every installed header; exits
+// with 0 when every check holds, else names the failed checks.
 #include "carvanta/CoreModels/CarvantaStatus.h"
 #include "carvanta/CoreModels/CheckImage.h"
 #include "lumivex/Base/Unit.h"
@@ -12,6 +13,13 @@
 
 #include <iostream>
 #include <memory>
+
+// Asked for C++11, built as what the installed headers need.
+static_assert(__cplusplus >= 201703L, "the installed targets raise the language level to C++17");
+
+// Generated: takes the address of everything the libraries define for the
+// installed headers, and returns how many addresses it took.
+int reachInstalledHeaders();
 
 namespace
 {
@@ -50,6 +58,8 @@ int main()
 
     CheckImage check;
     expect(*check.check(&image) == Carvanta::Status::StatusWrongSize, "CheckImage rejects a 3 x 2 image");
+
+    expect(reachInstalledHeaders() > 0, "the generated sources reach the installed headers");
 
     return failures == 0 ? 0 : 1;
 }
