@@ -11,17 +11,24 @@
 
 class Unit;
 
-// Runs the one OpenCV call of a unit. An input that OpenCV refuses by
-// throwing becomes status 1 with a message in the form of the input checks,
-// so no exception leaves the unit.
+// Runs the one OpenCV call of a unit. What OpenCV throws becomes status 1
+// with a message that says what happened, so no exception leaves the unit
+// and none reaches a host that cannot catch it.
 class LUMIVEX_EXPORT OpenCVGuard
 {
     INSTANCE_COUNTED
 
 public:
-    // False when OpenCV refused: the unit then holds imageName + " has wrong
-    // type of image data(" + imageName + " has type=" + type + " which " +
-    // operation + " cannot take)".
+    // False when the call threw; the unit then holds, for an OpenCV refusal
+    // (and any other std::exception),
+    //   imageName + " was refused by " + operation + " (" + imageName +
+    //   " has type=" + type + "): " + reason
+    // where reason is OpenCV's name of its error code and its own text, one
+    // line ("Assertion failed: ksize > 0"), or what() of another exception;
+    // and when memory ran out (std::bad_alloc, or OpenCV's "Insufficient
+    // memory"),
+    //   "memory ran out in " + operation + " on " + imageName + " (" +
+    //   cols + " x " + rows + ", type=" + type + ")".
     static bool run(Unit& unit, const QString& imageName, const cv::Mat& image, const QString& operation,
                     const std::function<void()>& call);
 };

@@ -36,12 +36,6 @@ void DrawCall::run(Unit* reporter, ImgOpenCV* input, const QString& operation,
         return;
     }
     cv::Mat& image = *input->getData();
-    if (reporter != nullptr) {
-        OpenCVGuard::run(*reporter, "input image", image, operation, [&] { call(image); });
-        return;
-    }
-    try {
-        call(image);
-    } catch (const cv::Exception&) {
-    }
+    Reporter told(reporter);
+    OpenCVGuard::run(told.unit(), "input image", image, operation, [&] { call(image); });
 }

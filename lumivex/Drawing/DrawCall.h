@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lumivex/Base/InstanceCounting.h"
+#include "lumivex/Base/Unit.h"
 #include "lumivex/LumivexExport.h"
 
 #include <QString>
@@ -24,6 +25,20 @@ class LUMIVEX_EXPORT DrawCall
     INSTANCE_COUNTED
 
 public:
+    // The unit a model's checks report to: its reporter, or without one a
+    // unit that nobody reads. A NULL reporter changes what is reported,
+    // never what is drawn.
+    class Reporter
+    {
+    public:
+        explicit Reporter(Unit* reporter) : given(reporter) {}
+        Unit& unit() { return given != nullptr ? *given : unread; }
+
+    private:
+        Unit* given;
+        Unit unread;
+    };
+
     // False for a NULL image, with status 1 "input image is NULL" on the
     // reporter when there is one.
     static bool hasImage(Unit* reporter, ImgOpenCV* input);

@@ -23,8 +23,9 @@ public:
     Img2ImgDrawConverter();
     ~Img2ImgDrawConverter() override;
 
-    // NULL for a missing picture (the model made before stays) and for a
-    // missing area (the model made before is gone).
+    // NULL for a missing picture (the model made before stays), and for a
+    // missing area or where no window can open to show the picture (the
+    // model made before is gone).
     ImgDraw* calculate(ImgOpenCV* picture, cv::Rect_<int>* area) override;
 
 private:

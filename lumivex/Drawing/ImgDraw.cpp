@@ -1,5 +1,6 @@
 #include "lumivex/Drawing/ImgDraw.h"
 
+#include "lumivex/Base/WindowSystem.h"
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Drawing/DrawCall.h"
 #include "lumivex/Validators/ImageValidator.h"
@@ -7,14 +8,19 @@
 #include <opencv2/highgui.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <exception>
+
 ImgDraw::ImgDraw(ImgOpenCV* picture, cv::Rect_<int> area)
     : area(area), picture(picture == nullptr ? new ImgOpenCV() : new ImgOpenCV(*picture->getDataConst()))
 {
-    // A constructor has nobody to report to: a picture the window cannot
-    // show is simply not shown.
+    // A constructor has nobody to report to: without a display, or for a
+    // picture the window cannot show, the picture is simply not shown.
+    if (!WindowSystem::whyNoWindow().isEmpty()) {
+        return;
+    }
     try {
         cv::imshow("ImgDraw::ImgDraw", *this->picture->getDataConst());
-    } catch (const cv::Exception&) {
+    } catch (const std::exception&) {
     }
 }
 
@@ -22,12 +28,13 @@ ImgDraw::~ImgDraw() = default;
 
 void ImgDraw::draw(Unit* reporter, ImgOpenCV* input)
 {
-    // Without a reporter a fault could not be reported.
-    if (reporter == nullptr || !DrawCall::hasImage(reporter, input) ||
-        !areaInside(*reporter, *input->getDataConst()) || !pictureFits(reporter, input)) {
+    DrawCall::Reporter told(reporter);
+    Unit& checks = told.unit();
+    if (!DrawCall::hasImage(&checks, input) || !areaInside(checks, *input->getDataConst()) ||
+        !pictureFits(&checks, input)) {
         return;
     }
-    DrawCall::run(reporter, input, "ImgDraw::draw", [this](cv::Mat& image) {
+    DrawCall::run(&checks, input, "ImgDraw::draw", [this](cv::Mat& image) {
         cv::Mat resized;
         cv::resize(*picture->getDataConst(), resized, cv::Size(area.width, area.height), 0, 0, cv::INTER_LINEAR);
         cv::Mat target = image(area);

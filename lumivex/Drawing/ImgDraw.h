@@ -20,7 +20,7 @@ class LUMIVEX_EXPORT ImgDraw : public iDrawModel
 
 public:
     // Keeps a deep copy of the picture (not its name) and shows the copy in
-    // the window "ImgDraw::ImgDraw".
+    // the window "ImgDraw::ImgDraw", where a window can open.
     ImgDraw(ImgOpenCV* picture, cv::Rect_<int> area);
     ~ImgDraw() override;
 

@@ -17,12 +17,11 @@ Line::~Line() = default;
 void Line::draw(Unit* reporter, ImgOpenCV* input)
 {
     qDebug("Line::draw(ImgOpenCV *input)");
-    // Without a reporter a point outside could not be reported.
-    if (reporter == nullptr || !DrawCall::hasImage(reporter, input) ||
-        !pointsInside(*reporter, *input->getDataConst())) {
+    DrawCall::Reporter told(reporter);
+    if (!DrawCall::hasImage(&told.unit(), input) || !pointsInside(told.unit(), *input->getDataConst())) {
         return;
     }
-    DrawCall::run(reporter, input, "Line::draw", [this](cv::Mat& image) {
+    DrawCall::run(&told.unit(), input, "Line::draw", [this](cv::Mat& image) {
         cv::line(image, first, second, colour, thickness, cv::LINE_8, 0);
     });
 }

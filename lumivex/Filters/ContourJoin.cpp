@@ -185,6 +185,8 @@ cv::Mat ContourJoin::filter(ImgOpenCV* input)
     std::vector<cv::Vec4i> hierarchy;
     Contours contours = ContourFinder().getAllContours(*work, cv::RETR_TREE, cv::CHAIN_APPROX_NONE, hierarchy);
     const std::vector<int> candidates = findCandidates(contours, hierarchy);
+    // Too few blobs to join: the image's own matrix, which leaves it, and
+    // its buffer, as they were.
     if (contours.size() < 2 || candidates.size() < 2) {
         return *input->getDataConst();
     }

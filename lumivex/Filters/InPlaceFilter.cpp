@@ -68,15 +68,18 @@ void InPlaceFilter::calculate(ImgOpenCV* image)
 void InPlaceFilter::store(ImgOpenCV* image, const cv::Mat& result) const
 {
     cv::Mat& pixels = *image->getData();
+    const bool sameShape = result.size() == pixels.size() && result.type() == pixels.type();
+    // A result that is the image's own pixels: the filter left the image as
+    // it was, so it keeps its buffer and the headers hosts hold onto it.
+    if (sameShape && result.data == pixels.data) {
+        return;
+    }
     const WriteBack mode = writeBack();
-    if (mode == WriteBack::NewBuffer || result.size() != pixels.size() || result.type() != pixels.type()) {
+    if (mode == WriteBack::NewBuffer || !sameShape) {
         image->setImg(result);
         return;
     }
-    // A result that already is the image's pixels needs no copy.
-    if (result.data != pixels.data) {
-        result.copyTo(pixels);
-    }
+    result.copyTo(pixels);
     if (mode == WriteBack::OwnBufferThenNew) {
         image->setImg(pixels);
     }

@@ -53,7 +53,8 @@ protected:
     virtual QString refusal(const cv::Mat& checked) const;
     // The result computed from the checked image, which it must not change.
     // The image's own pixels are written only after it has returned, so an
-    // input that OpenCV refuses halfway leaves them whole.
+    // input that OpenCV refuses halfway leaves them whole. Returning the
+    // image's own matrix leaves the image untouched, its buffer included.
     virtual cv::Mat filter(ImgOpenCV* input) = 0;
     // Names the operation in the message of an input that OpenCV refuses.
     virtual QString describeOperation() const;

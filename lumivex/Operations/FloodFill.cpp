@@ -41,32 +41,38 @@ FloodFill::FloodFill(cv::Scalar fillColor, int tolerance, int mode)
 
 FloodFill::~FloodFill() = default;
 
-void FloodFill::refuse(const QString& detail)
+void FloodFill::refuse(Unit& reporter, const QString& detail)
 {
-    setStatusMessage(UnitStatusError,
-                     "Error from Morvane::CV::FloodFill::fillArea(ImgOpenCV* image, cv::Point_<int>* seed): " +
-                         detail);
+    reporter.setStatusMessage(UnitStatusError,
+                              "Error from Morvane::CV::FloodFill::fillArea(ImgOpenCV* image, cv::Point_<int>* seed): " +
+                                  detail);
 }
 
 // The seed is painted before any test, so a seed outside the image, or an
 // image of other pixels than the fill reads, would be written out of bounds.
+// A refusal is of that call alone: the unit fills whatever its status, so
+// while an earlier refusal stands (until reset) the checks report to a unit
+// nobody reads, and the first message stays, as a validator keeps it.
 bool FloodFill::inputsValid(ImgOpenCV* image, const cv::Point_<int>* seed)
 {
-    if (!ImageValidator(image, this, "image").notNull().isValid()) {
+    Unit unread;
+    Unit& reporter = getStatus() == UnitStatusOk ? static_cast<Unit&>(*this) : unread;
+    if (!ImageValidator(image, &reporter, "image").notNull().isValid()) {
         return false;
     }
     const cv::Mat& pixels = *image->getDataConst();
     if (pixels.type() != CV_8UC1 && pixels.type() != CV_8UC3) {
-        refuse("image has type " + QString::number(pixels.type()) + ", not CV_8UC1 or CV_8UC3");
+        refuse(reporter, "image has type " + QString::number(pixels.type()) + ", not CV_8UC1 or CV_8UC3");
         return false;
     }
     if (seed == nullptr) {
-        refuse("seed is NULL");
+        refuse(reporter, "seed is NULL");
         return false;
     }
     if (seed->x < 0 || seed->y < 0 || seed->x >= pixels.cols || seed->y >= pixels.rows) {
-        refuse("seed (" + QString::number(seed->x) + ", " + QString::number(seed->y) + ") lies outside the image (" +
-               QString::number(pixels.cols) + " x " + QString::number(pixels.rows) + ")");
+        refuse(reporter, "seed (" + QString::number(seed->x) + ", " + QString::number(seed->y) +
+                             ") lies outside the image (" + QString::number(pixels.cols) + " x " +
+                             QString::number(pixels.rows) + ")");
         return false;
     }
     return true;

@@ -28,13 +28,14 @@ public:
     ~FloodFill() override;
 
     // NULL, with status 1, for a missing image or seed, an image that is not
-    // 8-bit of one or three channels, or a seed outside the image.
+    // 8-bit of one or three channels, or a seed outside the image. Only that
+    // call is refused: a valid call fills whatever the status.
     ImgOpenCV* fillArea(ImgOpenCV* image, cv::Point_<int>* seed) override;
     ImgOpenCV* calculate(ImgOpenCV* image, cv::Point_<int>* seed) override;
 
 private:
     bool inputsValid(ImgOpenCV* image, const cv::Point_<int>* seed);
-    void refuse(const QString& detail);
+    static void refuse(Unit& reporter, const QString& detail);
     void paintRegion(cv::Mat& pixels, const cv::Point_<int>& seed) const;
     // Within the tolerance of the reference, and unlike the fill, in every channel.
     bool joins(const unsigned char* candidate, const unsigned char* reference, const unsigned char* fill,

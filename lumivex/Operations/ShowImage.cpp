@@ -1,6 +1,7 @@
 #include "lumivex/Operations/ShowImage.h"
 
 #include "lumivex/Base/OpenCVGuard.h"
+#include "lumivex/Base/WindowSystem.h"
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Validators/ImageValidator.h"
 
@@ -38,6 +39,12 @@ void ShowImage::show(ImgOpenCV* image)
 void ShowImage::show(QString name, ImgOpenCV* image)
 {
     if (!ImageValidator(image, this, "image").notNull().isValid()) {
+        return;
+    }
+    const QString noWindow = WindowSystem::whyNoWindow();
+    if (!noWindow.isEmpty()) {
+        setStatusMessage(UnitStatusError,
+                         "Error from ShowImage::show(QString name, ImgOpenCV* image): no window can open: " + noWindow);
         return;
     }
     const std::string window = name.toUtf8().toStdString();

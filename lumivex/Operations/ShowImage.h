@@ -12,6 +12,7 @@ class ImgOpenCV;
 // Shows images in a named window of OpenCV's window system. It opens the
 // window at its first show and destroys it with itself; it never waits for
 // a key, so the window is drawn when the host lets the window system run.
+// Where no window can open (no display), a show is status 1 with the reason.
 class LUMIVEX_EXPORT ShowImage : public UnitFrame<iShow>
 {
     INSTANCE_COUNTED

@@ -8,13 +8,23 @@
 
 int mymath::round(double x)
 {
+    // The rounded magnitude is tested before it becomes an int: converting a
+    // double past the range, or negating INT_MIN, is undefined. Inside the
+    // range the formula is unchanged, bit for bit.
+    const double pastRange = 2147483648.0;
+    if (std::isnan(x)) {
+        return INT_MIN;
+    }
     if (x == 0) {
         return 0;
     }
     if (x > 0) {
-        return static_cast<int>(std::floor(x + 0.5));
+        const double up = std::floor(x + 0.5);
+        return up >= pastRange ? INT_MAX : static_cast<int>(up);
     }
-    return -static_cast<int>(std::floor(0.5 - x));
+    const double down = std::floor(0.5 - x);
+    // 2^31 itself is INT_MIN, inside the range.
+    return down >= pastRange ? INT_MIN : -static_cast<int>(down);
 }
 
 int mymath::vectorLength(cv::Point a, cv::Point b)

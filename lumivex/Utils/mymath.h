@@ -7,7 +7,9 @@
 // Small numeric routines of the point finders.
 namespace mymath
 {
-// Halves go away from zero.
+// Halves go away from zero. A value past the int range is held at the
+// range's end, INT_MIN or INT_MAX, and NaN gives INT_MIN: as a pixel
+// position all of them lie outside any image.
 LUMIVEX_EXPORT int round(double x);
 // The distance of two points, truncated towards zero.
 LUMIVEX_EXPORT int vectorLength(cv::Point a, cv::Point b);

@@ -139,9 +139,10 @@ TEST_P(ColorModels, InputTheConversionCannotTakeFailsWithAMessage)
     ImgOpenCV grey(randomImage(CV_8UC1));
     EXPECT_NO_THROW(model->calculate(&grey));
     EXPECT_EQ(unit()->getStatus(), 1);
-    EXPECT_EQ(unit()->getStatusMessage(), prefix + "input has wrong type of image data(input has type=0 which colour "
-                                                   "conversion " +
-                                              QString::number(GetParam().code) + " cannot take)");
+    EXPECT_EQ(unit()->getStatusMessage(), prefix + "input was refused by colour conversion " +
+                                              QString::number(GetParam().code) +
+                                              " (input has type=0): Unspecified error: Invalid number of channels in "
+                                              "input image: 'VScn::contains(scn)' where 'scn' is 1");
     EXPECT_TRUE(model->calculate(&good) == model->calculate(&grey));
     EXPECT_TRUE(model->calculate(&grey)->getData()->empty());
 
@@ -158,9 +159,10 @@ TEST_P(ColorModels, InputTheConversionCannotTakeFailsWithAMessage)
     ImgOpenCV doubles(randomImage(CV_64FC3));
     model->calculate(&doubles);
     EXPECT_EQ(unit()->getStatus(), 1);
-    EXPECT_EQ(unit()->getStatusMessage(), prefix + "input has wrong type of image data(input has type=22 which "
-                                                   "colour conversion " +
-                                              QString::number(GetParam().code) + " cannot take)");
+    EXPECT_EQ(unit()->getStatusMessage(), prefix + "input was refused by colour conversion " +
+                                              QString::number(GetParam().code) +
+                                              " (input has type=22): Unspecified error: Unsupported depth of input "
+                                              "image: 'VDepth::contains(depth)' where 'depth' is 6 (CV_64F)");
 }
 
 TEST_P(ColorModels, AreCountedAndFreeTheirOutput)

@@ -12,6 +12,8 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <functional>
+#include <ostream>
 
 using PixelCompare::samePixels;
 
@@ -85,6 +87,56 @@ TEST(ContourJoin, LeavesAnImageOfFewerThanTwoCandidatesAsItWas)
     small(cv::Rect(50, 5, 3, 20)).setTo(255);
     EXPECT_TRUE(samePixels(joined(10, small), small));
 }
+
+namespace
+{
+struct TooFewCase
+{
+    const char* title;
+    std::function<cv::Mat()> make;
+
+    friend void PrintTo(const TooFewCase& c, std::ostream* os) { *os << c.title; }
+};
+
+class ContourJoinTooFew : public testing::TestWithParam<TooFewCase>
+{
+};
+
+cv::Mat ring()
+{
+    cv::Mat m(40, 60, CV_8UC1, cv::Scalar(0));
+    cv::circle(m, cv::Point(30, 20), 12, cv::Scalar(90), 4);
+    return m;
+}
+}
+
+// Regression: with fewer than two contours or candidates the input's own
+// values were written back into a new buffer, which cut the headers a host
+// held onto the image off from it and copied the image for nothing.
+TEST_P(ContourJoinTooFew, LeaveTheImageInItsOwnBuffer)
+{
+    const cv::Mat input = GetParam().make();
+    ImgOpenCV image(input);
+    const cv::Mat held = *image.getDataConst();
+    ContourJoin join(10, cv::Size(5, 5));
+    join.calculate(&image);
+    EXPECT_EQ(join.getStatus(), 0);
+    EXPECT_EQ(image.getDataConst()->data, held.data);
+    EXPECT_TRUE(samePixels(held, input));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ContourJoin, ContourJoinTooFew,
+    testing::Values(TooFewCase{"NoContour", [] { return cv::Mat(40, 60, CV_8UC1, cv::Scalar(0)); }},
+                    TooFewCase{"OneContour", [] { return box(cv::Rect(10, 10, 20, 20)); }},
+                    TooFewCase{"OneCandidateAndItsHole", ring},
+                    TooFewCase{"SecondBlobBelowTheLeastSize",
+                               [] {
+                                   cv::Mat m = ring();
+                                   m(cv::Rect(50, 5, 3, 20)).setTo(255);
+                                   return m;
+                               }}),
+    NamedByTitle());
 
 // A square ring: the square at `outer` less the hole at `hole`.
 cv::Mat withRing(cv::Mat image, cv::Rect outer, cv::Rect hole, int value)

@@ -17,6 +17,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <climits>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -77,17 +78,21 @@ class Refused : public testing::TestWithParam<RefusedCase>
 {
 };
 
-std::string openCVRefused(const char* operation)
+std::string openCVRefused(const char* operation, const char* reason)
 {
-    return std::string("input image has wrong type of image data(input image has type=16 which ") + operation +
-           " cannot take)";
+    return std::string("input image was refused by ") + operation + " (input image has type=16): " + reason;
 }
 
-const std::string negativeRadius = openCVRefused("Circle::draw");
-const std::string zeroThickness = openCVRefused("Line::draw");
-const std::string thickRectangle = openCVRefused("Rectangle::draw");
-const std::string negativeEllipse = openCVRefused("Ellipse::draw");
-const std::string zeroWidthArea = openCVRefused("ImgDraw::draw");
+const std::string negativeRadius =
+    openCVRefused("Circle::draw", "Assertion failed: radius >= 0 && thickness <= MAX_THICKNESS && 0 <= shift && "
+                                  "shift <= XY_SHIFT");
+const std::string zeroThickness =
+    openCVRefused("Line::draw", "Assertion failed: 0 < thickness && thickness <= MAX_THICKNESS");
+const std::string thickRectangle = openCVRefused("Rectangle::draw", "Assertion failed: thickness <= MAX_THICKNESS");
+const std::string negativeEllipse =
+    openCVRefused("Ellipse::draw", "Assertion failed: box.size.width >= 0 && box.size.height >= 0 && thickness <= "
+                                   "MAX_THICKNESS");
+const std::string zeroWidthArea = openCVRefused("ImgDraw::draw", "Assertion failed: inv_scale_x > 0");
 }
 
 TEST_P(Refused, IsReportedAndNothingIsDrawn)
@@ -208,7 +213,10 @@ INSTANTIATE_TEST_SUITE_P(
                     CircleCase{"RelativeRadiusNotScaled", {0.25, 0.1}, true, {200, 60}},
                     CircleCase{"AbsoluteHalvesUp", {10.5, 2.5}, false, {11, 3}},
                     CircleCase{"AbsoluteNegativeHalfAway", {-2.5, 0}, false, {-3, 0}},
-                    CircleCase{"FarOutsideIsClipped", {1e12, -1e12}, false, {INT_MAX, INT_MIN}}),
+                    CircleCase{"FarOutsideIsClipped", {1e12, -1e12}, false, {INT_MAX, INT_MIN}},
+                    // Regression: rounding this centre negated INT_MIN.
+                    CircleCase{"HalfBelowTheIntRangeIsItsLowEnd", {-2147483647.5, 10}, false, {INT_MIN, 10}},
+                    CircleCase{"NoNumberIsFarOutside", {std::nan(""), 10}, false, {INT_MIN, 10}}),
     NamedByTitle());
 
 TEST(Ellipse, IsDrawnInItsBoxAndNothingIsReported)
@@ -325,3 +333,46 @@ TEST(ImgDraw, PastesNothingForAReporterThatFailedBefore)
     EXPECT_EQ(unit.getStatusMessage(), "4Draw: earlier");
     EXPECT_TRUE(samePixels(*image.getDataConst(), blank()));
 }
+
+namespace
+{
+class WithoutAReporter : public testing::TestWithParam<ModelCase>
+{
+};
+}
+
+// Regression: Line and ImgDraw drew nothing for a NULL reporter, while the
+// other models drew. Without a reporter nothing is reported; what is drawn
+// is what a reporter would see drawn.
+TEST_P(WithoutAReporter, AModelDrawsWhatItDrawsWithOne)
+{
+    std::unique_ptr<iDrawModel> reported(GetParam().make());
+    Drawn withReporter(*reported, blank());
+
+    std::unique_ptr<iDrawModel> unreported(GetParam().make());
+    ImgOpenCV image(blank());
+    unreported->draw(nullptr, &image);
+    EXPECT_TRUE(samePixels(*image.getDataConst(), withReporter.pixels())) << withReporter.message();
+    unreported->draw(nullptr, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, WithoutAReporter,
+    testing::Values(
+        ModelCase{"LineInside", [] { return line({3, 4}, {700, 500}, 2); }, ""},
+        ModelCase{"LineOutside", [] { return line({0, 0}, {800, 10}); }, ""},
+        ModelCase{"LineRefusedByOpenCV", [] { return line({0, 0}, {9, 9}, 0); }, ""},
+        ModelCase{"ImgDrawInside", [] { return imgDraw(colourPicture, {10, 10, 100, 50}); }, ""},
+        ModelCase{"ImgDrawOutside", [] { return imgDraw(colourPicture, {0, 0, 800, 600}); }, ""},
+        ModelCase{"ImgDrawOneChannelPicture", [] { return imgDraw(randomPicture(8, 8, CV_8UC1), inside); }, ""},
+        ModelCase{"Circle", [] { return new Circle(cv::Point2d(0.5, 0.5), 40, red, 3, true); }, ""},
+        ModelCase{"CircleRefusedByOpenCV", [] { return new Circle(cv::Point2d(5, 5), -1, red, 1, false); }, ""},
+        ModelCase{"Rectangle",
+                  [] { return new Morvane::CV::Rectangle(cv::Point(-5, 10), cv::Point(900, 700), red, 3); }, ""},
+        ModelCase{"Ellipse",
+                  [] {
+                      return new Morvane::CV::Ellipse(cv::RotatedRect(cv::Point2f(400, 300), cv::Size2f(300, 100), 30),
+                                                      red, 2);
+                  },
+                  ""}),
+    NamedByTitle());

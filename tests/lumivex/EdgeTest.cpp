@@ -245,13 +245,16 @@ TEST(Canny, MissingAndRefusedInputsFailWithoutThrowing)
     ImgOpenCV wide(cv::Mat(10, 10, CV_16UC1, cv::Scalar(300)));
     EXPECT_EQ(canny.getEdges(&wide, nullptr), nullptr);
     EXPECT_EQ(canny.getStatusMessage(),
-              "5Canny: input has wrong type of image data(input has type=2 which Canny edge detection cannot take)");
+              "5Canny: input was refused by Canny edge detection (input has type=2): Assertion failed: _src.depth() == "
+              "CV_8U");
 
     ImgOpenCV input(shapes());
     ImgOpenCV wideMask(cv::Mat(60, 80, CV_16UC1, cv::Scalar(255)));
     EXPECT_EQ(canny.getEdges(&input, &wideMask), nullptr);
     EXPECT_EQ(canny.getStatusMessage(),
-              "5Canny: mask has wrong type of image data(mask has type=2 which edge masking cannot take)");
+              "5Canny: mask was refused by edge masking (mask has type=2): Sizes of input arguments do not match: "
+              "The operation is neither 'array op array' (where arrays have the same size and type), nor 'array op "
+              "scalar', nor 'scalar op array'");
 
     // An empty image has no edges.
     ImgOpenCV empty;
@@ -653,29 +656,34 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RefusalCase{"LaplaceEvenKernel", [] { return new Laplace(CV_16S, 2, 1.0, 0.0, cv::BORDER_DEFAULT); },
                     cv::Mat(8, 8, CV_8UC1, cv::Scalar(1)), cv::Mat(),
-                    "7Laplace: input has wrong type of image data(input has type=0 which the Laplacian of depth 3, "
-                    "kernel size 2 and border type 4 cannot take)"},
+                    "7Laplace: input was refused by the Laplacian of depth 3, kernel size 2 and border type 4 (input "
+                    "has type=0): One of the arguments' values is out of range: The kernel size must be odd and not "
+                    "larger than 31"},
         RefusalCase{"LaplaceShallowerDepth", [] { return new Laplace(CV_8U, 3, 1.0, 0.0, cv::BORDER_DEFAULT); },
                     cv::Mat(8, 8, CV_16UC1, cv::Scalar(1)), cv::Mat(),
-                    "7Laplace: input has wrong type of image data(input has type=2 which the Laplacian of depth 0, "
-                    "kernel size 3 and border type 4 cannot take)"},
+                    "7Laplace: input was refused by the Laplacian of depth 0, kernel size 3 and border type 4 (input "
+                    "has type=2): Assertion failed: cn == CV_MAT_CN(dstType) && ddepth >= sdepth"},
         RefusalCase{"LaplaceWrapBorder", [] { return new Laplace(CV_16S, 3, 1.0, 0.0, cv::BORDER_WRAP); },
                     cv::Mat(8, 8, CV_8UC1, cv::Scalar(1)), cv::Mat(),
-                    "7Laplace: input has wrong type of image data(input has type=0 which the Laplacian of depth 3, "
-                    "kernel size 3 and border type 3 cannot take)"},
+                    "7Laplace: input was refused by the Laplacian of depth 3, kernel size 3 and border type 3 (input "
+                    "has type=0): Assertion failed: columnBorderType != BORDER_WRAP"},
         RefusalCase{"SobelZeroOrder", [] { return new Sobel(true, false, false, 0, 1, 3); },
                     cv::Mat(8, 8, CV_8UC1, cv::Scalar(1)), cv::Mat(),
-                    "5Sobel: input has wrong type of image data(input has type=0 which the Sobel gradient of x order "
-                    "0, y order 1 and kernel size 3 cannot take)"},
+                    "5Sobel: input was refused by the Sobel gradient of x order 0, y order 1 and kernel size 3 (input "
+                    "has type=0): Assertion failed: dx >= 0 && dy >= 0 && dx+dy > 0"},
         RefusalCase{"SobelEvenKernel", [] { return new Sobel(false, true, false, 1, 1, 4); },
                     cv::Mat(8, 8, CV_8UC1, cv::Scalar(1)), cv::Mat(),
-                    "5Sobel: input has wrong type of image data(input has type=0 which the Sobel gradient of x order "
-                    "1, y order 1 and kernel size 4 cannot take)"},
+                    "5Sobel: input was refused by the Sobel gradient of x order 1, y order 1 and kernel size 4 (input "
+                    "has type=0): One of the arguments' values is out of range: The kernel size must be odd and not "
+                    "larger than 31"},
         RefusalCase{"SobelSignedBytes", [] { return new Sobel(true, true, false, 1, 1, 3); },
                     cv::Mat(8, 8, CV_8SC1, cv::Scalar(1)), cv::Mat(),
-                    "5Sobel: input has wrong type of image data(input has type=1 which the Sobel gradient of x order "
-                    "1, y order 1 and kernel size 3 cannot take)"},
+                    "5Sobel: input was refused by the Sobel gradient of x order 1, y order 1 and kernel size 3 (input "
+                    "has type=1): The function/feature is not implemented: Unsupported combination of source format "
+                    "(=1), and buffer format (=5)"},
         RefusalCase{"LaplaceWideMask", [] { return new Laplace(CV_16S, 3, 1.0, 0.0, cv::BORDER_DEFAULT); },
                     cv::Mat(8, 8, CV_8UC1, cv::Scalar(1)), cv::Mat(8, 8, CV_16UC1, cv::Scalar(255)),
-                    "7Laplace: mask has wrong type of image data(mask has type=2 which edge masking cannot take)"}),
+                    "7Laplace: mask was refused by edge masking (mask has type=2): Sizes of input arguments do not "
+                    "match: The operation is neither 'array op array' (where arrays have the same size and type), nor "
+                    "'array op scalar', nor 'scalar op array'"}),
     NamedByTitle());

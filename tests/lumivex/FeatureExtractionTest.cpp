@@ -3,12 +3,21 @@
 #include "lumivex/Features/DescriptorExtractor.h"
 #include "lumivex/Features/FeatureExtractor.h"
 #include "samples/CounterSnapshot.h"
+#include "support/ChildProcess.h"
 #include "support/NamedByTitle.h"
 #include "support/SampleData.h"
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+
 #include <opencv2/imgproc.hpp>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <memory>
 #include <ostream>
@@ -297,10 +306,99 @@ TEST(FeatureExtractor, ImageThatOpenCVCannotTakeIsStatusOneInsteadOfAnException)
     EXPECT_EQ(extractor.calculate(&input), nullptr);
     EXPECT_EQ(extractor.getStatus(), 1);
     EXPECT_EQ(extractor.getStatusMessage().toStdString(),
-              (extractorUnit + "FeatureExtractor input has wrong type of image data(FeatureExtractor input has "
-                               "type=2 which feature detection cannot take)")
+              (extractorUnit + "FeatureExtractor input was refused by feature detection (FeatureExtractor input "
+                               "has type=2): Unspecified error: Invalid number of channels in input image: "
+                               "'VScn::contains(scn)' where 'scn' is 1")
                   .toStdString());
 }
+
+namespace
+{
+#if defined(__SANITIZE_ADDRESS__)
+const bool underAddressSanitizer = true;
+#else
+const bool underAddressSanitizer = false;
+#endif
+
+// How the detector allocates what it runs out of: OpenCV's own allocator
+// throws its "Insufficient memory", operator new std::bad_alloc.
+struct MemoryCase
+{
+    const char* title;
+    const char* algorithm;
+    bool throughOperatorNew;
+
+    friend void PrintTo(const MemoryCase& c, std::ostream* os) { *os << c.title; }
+};
+
+class FeatureExtractorMemoryDeathTest : public testing::TestWithParam<MemoryCase>
+{
+};
+
+// Little memory beyond the image of 16 MB: 64 MiB of address space more
+// than the process holds, or under the sanitizer no single allocation above
+// 32 MiB (set in the child's environment, which the sanitizer reads first).
+const char* const childAllocationLimit = "allocator_may_return_null=1:max_allocation_size_mb=32";
+
+void limitAddressSpace()
+{
+    if (underAddressSanitizer) {
+        return;
+    }
+    long pages = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr || std::fscanf(statm, "%ld", &pages) != 1) {
+        std::abort();
+    }
+    std::fclose(statm);
+    const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (64 << 20);
+    const rlimit bound{limit, limit};
+    ::setrlimit(RLIMIT_AS, &bound);
+}
+
+ChildProcess::Seen detectUnderAMemoryLimit(const char* algorithm)
+{
+    // No worker threads, whose stacks would take the address space.
+    cv::setNumThreads(0);
+    cv::Mat noise(4000, 4000, CV_8UC1);
+    cv::randu(noise, 0, 256);
+    ImgOpenCV input(noise);
+    noise.release();
+    FeatureExtractor extractor(algorithm);
+    limitAddressSpace();
+    const bool none = extractor.calculate(&input) == nullptr;
+    return {(none ? "NULL " : "key points ") + extractor.getStatusMessage(),
+            "NULL " + extractorUnit + "memory ran out in feature detection on FeatureExtractor input (4000 x 4000, "
+                                      "type=0)"};
+}
+}
+
+// Regression: out of memory (first seen on a 20000 x 20000 image) AGAST,
+// MSER and BRISK threw std::bad_alloc out of the unit, which ended a host,
+// and SIFT, GFTT and HARRIS read "wrong type of image data". The memory runs
+// out in a child process.
+TEST_P(FeatureExtractorMemoryDeathTest, RunningOutIsStatusOneAndNull)
+{
+    const MemoryCase& c = GetParam();
+    if (c.throughOperatorNew && underAddressSanitizer) {
+        GTEST_SKIP() << "ASan reports an operator new it cannot serve and ends the process; it never throws";
+    }
+    const bool hadOptions = qEnvironmentVariableIsSet("ASAN_OPTIONS");
+    const QByteArray options = qgetenv("ASAN_OPTIONS");
+    qputenv("ASAN_OPTIONS", options + (options.isEmpty() ? "" : ":") + childAllocationLimit);
+    ChildProcess::expectToSee([&c] { return detectUnderAMemoryLimit(c.algorithm); });
+    if (hadOptions) {
+        qputenv("ASAN_OPTIONS", options);
+    } else {
+        qunsetenv("ASAN_OPTIONS");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Algorithms, FeatureExtractorMemoryDeathTest,
+                         testing::Values(MemoryCase{"SIFT", "SIFT", false}, MemoryCase{"GFTT", "GFTT", false},
+                                         MemoryCase{"HARRIS", "HARRIS", false}, MemoryCase{"AGAST", "AGAST", true},
+                                         MemoryCase{"MSER", "MSER", true}, MemoryCase{"BRISK", "BRISK", true}),
+                         NamedByTitle());
 
 TEST(DescriptorExtractor, RefusalsInTheirOrder)
 {
@@ -367,8 +465,9 @@ TEST(DescriptorExtractor, KeyPointsItCannotDescribeAreStatusOneInsteadOfAnExcept
     EXPECT_EQ(extractor.calculate(&input, keyPoints), nullptr);
     EXPECT_EQ(extractor.getStatus(), 1);
     EXPECT_EQ(extractor.getStatusMessage().toStdString(),
-              (descriptorUnit + "DescriptorExtractor input has wrong type of image data(DescriptorExtractor input "
-                                "has type=0 which descriptor extraction cannot take)")
+              (descriptorUnit + "DescriptorExtractor input was refused by descriptor extraction (DescriptorExtractor "
+                                "input has type=0): Assertion failed: 0 <= kpts[i].class_id && kpts[i].class_id < "
+                                "static_cast<int>(evolution_.size())")
                   .toStdString());
 }
 

@@ -306,12 +306,19 @@ TEST(DescriptorMatcher, WhatOpenCVCannotMatchIsStatusOneInsteadOfAnException)
         ImgOpenCV* input2;
         ImgOpenCV* mask;
         ImgOpenCV* taken;
+        // OpenCV's reason.
+        const char* reason;
     };
     const Case cases[] = {
-        {"rows of another width", "BruteForce-Hamming", &otherWidth, nullptr, &bytes},
-        {"rows of another type", "BruteForce", &floats, nullptr, &bytes},
-        {"bytes for the float index", "FlannBased", &bytes, nullptr, &floats},
-        {"mask of another size", "BruteForce-Hamming", &bytes, &wrongMask, &bytes},
+        {"rows of another width", "BruteForce-Hamming", &otherWidth, nullptr, &bytes,
+         "Assertion failed: type == src2.type() && src1.cols == src2.cols && (type == CV_32F || type == CV_8U)"},
+        {"rows of another type", "BruteForce", &floats, nullptr, &bytes,
+         "Assertion failed: _queryDescriptors.type() == trainDescType"},
+        {"bytes for the float index", "FlannBased", &bytes, nullptr, &floats,
+         "Unsupported format or combination of formats: type=0"},
+        {"mask of another size", "BruteForce-Hamming", &bytes, &wrongMask, &bytes,
+         "Assertion failed: masks[i].type() == CV_8UC1 && masks[i].rows == queryDescriptorsCount && masks[i].cols == "
+         "rows"},
     };
     for (const Case& c : cases) {
         DescriptorMatcher matcher(c.algorithm);
@@ -320,8 +327,8 @@ TEST(DescriptorMatcher, WhatOpenCVCannotMatchIsStatusOneInsteadOfAnException)
         EXPECT_EQ(found, nullptr) << c.title;
         EXPECT_EQ(matcher.getStatus(), 1) << c.title;
         EXPECT_EQ(matcher.getStatusMessage().toStdString(),
-                  (matcherUnit + "DescriptorMatcher input1 has wrong type of image data(DescriptorMatcher input1 has "
-                                 "type=0 which descriptor matching cannot take)")
+                  (matcherUnit + "DescriptorMatcher input1 was refused by descriptor matching (DescriptorMatcher "
+                                 "input1 has type=0): " + c.reason)
                       .toStdString())
             << c.title;
         // Nothing more until reset.

@@ -1,14 +1,22 @@
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Filters/InPlaceFilter.h"
 #include "samples/CounterSnapshot.h"
+#include "support/NamedByTitle.h"
 #include "support/PixelCompare.h"
 
 #include <gtest/gtest.h>
 
 #include <opencv2/core.hpp>
 
+#include <functional>
+#include <new>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+
 // A filter of the frame for its tests: inverts the image, refuses a
-// parameter on request, and lets OpenCV refuse 64-bit images.
+// parameter on request, lets OpenCV refuse 64-bit images, and throws what a
+// test asks for.
 class FrameProbe : public InPlaceFilter
 {
     INSTANCE_COUNTED
@@ -25,11 +33,15 @@ public:
     using InPlaceFilter::WriteBack;
     // Makes the result 16-bit, which the image's own buffer cannot hold.
     bool widens = false;
+    std::function<void()> raise;
 
 protected:
     cv::Mat filter(ImgOpenCV* input) override
     {
         CV_Assert(input->getDataConst()->depth() != CV_64F);
+        if (raise) {
+            raise();
+        }
         cv::Mat result;
         cv::bitwise_not(*input->getDataConst(), result);
         if (widens) {
@@ -187,9 +199,67 @@ TEST(FilterFrame, InputThatOpenCVRefusesFailsInsteadOfThrowing)
     EXPECT_NO_THROW(filter.calculate(&image));
     EXPECT_EQ(filter.getStatus(), 1);
     EXPECT_EQ(filter.getStatusMessage(),
-              "10FrameProbe: input has wrong type of image data(input has type=6 which the filter cannot take)");
+              "10FrameProbe: input was refused by the filter (input has type=6): Assertion failed: "
+              "input->getDataConst()->depth() != CV_64F");
     EXPECT_TRUE(PixelCompare::samePixels(*image.getData(), doubles));
 }
+
+namespace
+{
+struct ThrowCase
+{
+    const char* title;
+    std::function<void()> raise;
+    const char* message;
+
+    friend void PrintTo(const ThrowCase& c, std::ostream* os) { *os << c.title; }
+};
+
+class WhatTheCallThrows : public testing::TestWithParam<ThrowCase>
+{
+};
+
+[[noreturn]] void raiseOpenCV(int code, const char* text)
+{
+    throw cv::Exception(code, text, "probe", "probe.cpp", 1);
+}
+}
+
+// Regression: every refusal read "wrong type of image data", also where the
+// type was fine or memory ran out, and std::bad_alloc and other standard
+// exceptions left the unit.
+TEST_P(WhatTheCallThrows, IsStatusOneSayingWhatHappened)
+{
+    ImgOpenCV image(ramp());
+    FrameProbe filter;
+    filter.raise = GetParam().raise;
+    EXPECT_NO_THROW(filter.calculate(&image));
+    EXPECT_EQ(filter.getStatus(), 1);
+    EXPECT_EQ(filter.getStatusMessage().toStdString(), std::string("10FrameProbe: ") + GetParam().message);
+    EXPECT_TRUE(PixelCompare::samePixels(*image.getData(), ramp()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Guard, WhatTheCallThrows,
+    testing::Values(
+        ThrowCase{"OpenCVsRefusalWithItsReason", [] { raiseOpenCV(cv::Error::StsBadArg, "Unknown border type"); },
+                  "input was refused by the filter (input has type=0): Bad argument: Unknown border type"},
+        ThrowCase{"OpenCVsReasonOnOneLine",
+                  [] {
+                      raiseOpenCV(cv::Error::StsUnsupportedFormat,
+                                  "> Unsupported depth:\n>     'depth' is 1 (CV_8S)\n> must be\n>     'CV_8U'\n");
+                  },
+                  "input was refused by the filter (input has type=0): Unsupported format or combination of "
+                  "formats: Unsupported depth: 'depth' is 1 (CV_8S) must be 'CV_8U'"},
+        ThrowCase{"OpenCVWithoutAText", [] { raiseOpenCV(cv::Error::StsOutOfRange, ""); },
+                  "input was refused by the filter (input has type=0): One of the arguments' values is out of range"},
+        ThrowCase{"OpenCVOutOfMemory",
+                  [] { raiseOpenCV(cv::Error::StsNoMem, "Failed to allocate 64000000 bytes"); },
+                  "memory ran out in the filter on input (4 x 3, type=0)"},
+        ThrowCase{"BadAlloc", [] { throw std::bad_alloc(); }, "memory ran out in the filter on input (4 x 3, type=0)"},
+        ThrowCase{"AnotherStandardException", [] { throw std::length_error("vector::reserve"); },
+                  "input was refused by the filter (input has type=0): vector::reserve"}),
+    NamedByTitle());
 
 TEST(FilterFrame, IsReachedAndDeletedThroughItsInterface)
 {

@@ -216,10 +216,19 @@ TEST_P(FloodFillRefusal, SetsStatusOneAndPaintsNothing)
         EXPECT_EQ(cv::countNonZero(image->getDataConst()->reshape(1) == 5), 24 * image->getDataConst()->channels());
     }
 
-    // Refused until reset.
-    EXPECT_EQ(fill.fillArea(&good, &inside), nullptr);
+    // Regression: one refusal used to refuse every later call until reset,
+    // and a host that never looks at the status read through NULL. Only the
+    // bad call is refused; the status and first message stay until reset.
+    ImgOpenCV halves(cv::Mat(4, 6, CV_8UC1, cv::Scalar(5)));
+    halves.getData()->colRange(3, 6).setTo(77);
+    EXPECT_EQ(fill.fillArea(&halves, &inside), earlier);
+    EXPECT_EQ(cv::countNonZero(*earlier->getDataConst() == 9), 12);
+    EXPECT_EQ(fill.fillArea(image.get(), r.withSeed ? &seed : nullptr), nullptr);
+    EXPECT_EQ(fill.getStatus(), 1);
+    EXPECT_EQ(fill.getStatusMessage(), QString("N7Morvane2CV9FloodFillE: ") + r.message);
     fill.reset();
     EXPECT_EQ(fill.fillArea(&good, &inside), earlier);
+    EXPECT_EQ(fill.getStatus(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

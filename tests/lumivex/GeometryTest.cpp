@@ -9,6 +9,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <ios>
+#include <limits>
 #include <ostream>
 #include <vector>
 
@@ -17,6 +19,67 @@ TEST(mymath, RoundTakesHalvesAwayFromZero)
     const std::vector<std::pair<double, int>> cases = {{0.0, 0},  {2.5, 3},    {-2.5, -3}, {0.49, 0},
                                                        {-0.49, 0}, {0.5, 1},   {-0.5, -1}, {112.5, 113},
                                                        {1.4999, 1}, {-7.51, -8}};
+    for (const auto& [x, expected] : cases) {
+        EXPECT_EQ(mymath::round(x), expected) << x;
+    }
+}
+
+namespace
+{
+// The formula as it stood, defined only where the rounded magnitude fits an
+// int: the values it gave there must not move.
+int roundAsBefore(double x)
+{
+    if (x == 0) {
+        return 0;
+    }
+    if (x > 0) {
+        return static_cast<int>(std::floor(x + 0.5));
+    }
+    return -static_cast<int>(std::floor(0.5 - x));
+}
+}
+
+TEST(mymath, RoundKeepsEveryValueInsideTheIntRangeBitForBit)
+{
+    const double largestBelowHalf = std::nextafter(0.5, 0.0);
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  largestBelowHalf,
+                                  -largestBelowHalf,
+                                  std::nextafter(1.5, 0.0),
+                                  1e-300,
+                                  -1e-300,
+                                  INT_MAX - 0.5,
+                                  std::nextafter(INT_MAX + 0.5, 0.0),
+                                  INT_MAX,
+                                  -INT_MAX - 0.49};
+    for (int i = -1000; i <= 1000; ++i) {
+        values.push_back(i / 2.0);
+        values.push_back(i / 2.0 + 1e-9);
+        values.push_back(i / 2.0 - 1e-9);
+    }
+    cv::RNG rng(23);
+    for (int i = 0; i < 2000; ++i) {
+        values.push_back(rng.uniform(-2147483647.0, 2147483647.0));
+    }
+    for (double x : values) {
+        EXPECT_EQ(mymath::round(x), roundAsBefore(x)) << std::hexfloat << x;
+    }
+}
+
+// Regression: the old formula converted doubles past the int range to int,
+// and negated INT_MIN for a Circle centred at x = -2147483647.5; each is
+// undefined behaviour, which UBSan stops. INT_MIN itself is now reached.
+TEST(mymath, RoundHoldsValuesPastTheIntRangeAtItsEndsAndNaNAtTheLowEnd)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<std::pair<double, int>> cases = {
+        {-2147483647.5, INT_MIN},  {INT_MIN, INT_MIN},       {std::nextafter(INT_MIN - 0.5, 0.0), INT_MIN},
+        {INT_MAX + 0.5, INT_MAX},  {INT_MIN - 0.5, INT_MIN}, {2147483648.0, INT_MAX},
+        {-2147483649.0, INT_MIN},  {1e300, INT_MAX},         {-1e300, INT_MIN},
+        {inf, INT_MAX},            {-inf, INT_MIN},          {std::nan(""), INT_MIN},
+        {-std::nan(""), INT_MIN},  {1e19, INT_MAX},          {-1e19, INT_MIN}};
     for (const auto& [x, expected] : cases) {
         EXPECT_EQ(mymath::round(x), expected) << x;
     }

@@ -351,7 +351,8 @@ TEST(LogarithmicScale, RefusesIntegerImagesWithoutChangingThem)
 {
     LogarithmicScale scale;
     const RefusedInput bytes{"bytes", false, rowOf(CV_8UC1, {0, 1, 2}),
-                             "input has wrong type of image data(input has type=0 which logarithm cannot take)"};
+                             "input was refused by logarithm (input has type=0): Assertion failed: depth == CV_32F || "
+                             "depth == CV_64F"};
     EXPECT_TRUE(InPlace::refuses(scale, bytes, "16LogarithmicScale"));
 }
 

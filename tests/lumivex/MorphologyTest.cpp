@@ -247,8 +247,8 @@ TEST_P(Morphology, AnAnchorOutsideTheElementFailsTheCallInsteadOfThrowing)
     ImgOpenCV image(input);
     EXPECT_NO_THROW(filter->calculate(&image));
     EXPECT_EQ(filter->getUnit()->getStatusMessage(),
-              prefix() + "input has wrong type of image data(input has type=0 which " +
-                  (GetParam().dilates ? "dilation" : "erosion") + " cannot take)");
+              prefix() + "input was refused by " + (GetParam().dilates ? "dilation" : "erosion") +
+                  " (input has type=0): Assertion failed: anchor.inside(Rect(0, 0, ksize.width, ksize.height))");
     EXPECT_TRUE(samePixels(*image.getData(), input));
 }
 

@@ -163,7 +163,8 @@ TEST(Posterize, RefusesMissingAndDeeperImagesWithoutThrowing)
         {"null", true, cv::Mat(), "input is NULL"},
         {"empty", false, cv::Mat(), "input has zero cols"},
         {"words", false, cv::Mat(3, 3, CV_16UC1, cv::Scalar(300)),
-         "input has wrong type of image data(input has type=2 which the look-up table cannot take)"}};
+         "input was refused by the look-up table (input has type=2): Assertion failed: (lutcn == cn || lutcn == 1) && "
+         "_lut.total() == 256 && _lut.isContinuous() && (depth == CV_8U || depth == CV_8S)"}};
     for (const RefusedInput& row : refusals) {
         Posterize filter(4);
         EXPECT_TRUE(InPlace::refuses(filter, row, "9Posterize")) << row.title;

@@ -150,9 +150,8 @@ TEST_P(EveryPresenter, AFiveChannelImageGivesStatusOneInsteadOfAnException)
         return;
     }
     EXPECT_EQ(picture, nullptr);
-    EXPECT_EQ(presenter->getStatusMessage(), QString(row.unitName) +
-                                                 ": image has wrong type of image data(image has type=32 which " +
-                                                 row.className + "::presentData cannot take)");
+    EXPECT_EQ(presenter->getStatusMessage(), QString(row.unitName) + ": image was refused by " + row.className +
+                                                 "::presentData (image has type=32): Assertion failed: cn <= 4");
 }
 
 TEST_P(EveryPresenter, IsCountedWithItsPicture)

@@ -14,6 +14,8 @@
 #include <opencv2/highgui.hpp>
 
 #include <memory>
+#include <string>
+#include <utility>
 
 // These tests open real windows of OpenCV's Qt back-end on the offscreen
 // platform of the test environment. Each uses window names of its own.
@@ -130,13 +132,19 @@ TEST_F(ShowImageTest, DestroyingAfterTheHostClosedEveryWindowDoesNotThrow)
 
 TEST_F(ShowImageTest, AnImageOpenCVCannotShowSetsStatusOneInsteadOfThrowing)
 {
-    for (int type : {CV_8UC2, CV_32SC1, CV_8UC(5)}) {
+    const std::pair<int, const char*> refusals[] = {
+        {CV_8UC2,
+         "Unspecified error: Invalid number of channels in input image: 'VScn::contains(scn)' where 'scn' is 2"},
+        {CV_32SC1, "Assertion failed: src_depth != CV_16F && src_depth != CV_32S"},
+        {CV_8UC(5),
+         "Unspecified error: Invalid number of channels in input image: 'VScn::contains(scn)' where 'scn' is 5"}};
+    for (const auto& [type, reason] : refusals) {
         ImgOpenCV image(cv::Mat::zeros(4, 4, type));
         ShowImage show("unshowable");
         EXPECT_NO_THROW(show.show(&image));
         EXPECT_EQ(show.getStatus(), 1);
-        EXPECT_EQ(show.getStatusMessage(), "9ShowImage: image has wrong type of image data(image has type=" +
-                                               QString::number(type) + " which cv::imshow cannot take)");
+        EXPECT_EQ(show.getStatusMessage().toStdString(),
+                  "9ShowImage: image was refused by cv::imshow (image has type=" + std::to_string(type) + "): " + reason);
     }
 }
 

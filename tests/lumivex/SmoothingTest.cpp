@@ -313,14 +313,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RefusedCase{"BlurSideZero", [] { return new Blur(cv::Size(0, 3), cv::Point(-1, -1)); },
                     cv::Mat(5, 5, CV_8UC1, cv::Scalar(9)),
-                    "4Blur: input has wrong type of image data(input has type=0 which box filter cannot take)"},
+                    "4Blur: input was refused by box filter (input has type=0): Assertion failed: 0 <= anchor.x && "
+                    "anchor.x < ksize.width && 0 <= anchor.y && anchor.y < ksize.height"},
         RefusedCase{"BlockAnchorOutside", [] { return new NormalizedBlock(cv::Size(3, 3), cv::Point(5, 5)); },
                     cv::Mat(5, 5, CV_8UC1, cv::Scalar(9)),
-                    "15NormalizedBlock: input has wrong type of image data(input has type=0 which box filter "
-                    "cannot take)"},
+                    "15NormalizedBlock: input was refused by box filter (input has type=0): Assertion failed: 0 <= "
+                    "anchor.x && anchor.x < ksize.width && 0 <= anchor.y && anchor.y < ksize.height"},
         RefusedCase{"MedianWideSide7", [] { return new MedianBlur(7); }, cv::Mat(9, 9, CV_16UC1, cv::Scalar(9)),
-                    "10MedianBlur: input has wrong type of image data(input has type=2 which median blur cannot "
-                    "take)"}));
+                    "10MedianBlur: input was refused by median blur (input has type=2): Assertion failed: "
+                    "src.depth() == CV_8U && (cn == 1 || cn == 3 || cn == 4)"}));
 
 TEST(Smoothing, AreCountedAndDeletedThroughTheirInterface)
 {

@@ -249,7 +249,8 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"three channels", [] { return imageOf(CV_8UC3); }, 0,
                 "input has wrong number of image channels(input has 3 channels instedOf 1 channels)"},
         Failure{"int image", [] { return imageOf(CV_32SC1); }, 0,
-                "input has wrong type of image data(input has type=4 which threshold type 0 cannot take)"},
+                "input was refused by threshold type 0 (input has type=4): Unsupported format or combination of "
+                "formats"},
         Failure{"histogram mode on 16 bits", [] { return imageOf(CV_16UC1); }, 101,
                 "input has wrong type of image data(input has type=2 instedOf type = 0)"},
         Failure{"histogram mode on floats", [] { return imageOf(CV_32FC1); }, 104,
@@ -257,9 +258,11 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"histogram mode on colour", [] { return imageOf(CV_8UC3); }, 103,
                 "input has wrong number of image channels(input has 3 channels instedOf 1 channels)"},
         Failure{"triangle on floats", [] { return imageOf(CV_32FC1); }, 16,
-                "input has wrong type of image data(input has type=5 which threshold type 16 cannot take)"},
+                "input was refused by threshold type 16 (input has type=5): Assertion failed: src.type() == "
+                "CV_8UC1"},
         Failure{"Otsu on floats", [] { return imageOf(CV_32FC1); }, 8,
-                "input has wrong type of image data(input has type=5 which threshold type 8 cannot take)"}),
+                "input was refused by threshold type 8 (input has type=5): Unspecified error: THRESH_OTSU mode: "
+                "'src_type == CV_8UC1 || src_type == CV_16UC1' where 'src_type' is 5 (CV_32FC1)"}),
     [](const testing::TestParamInfo<Failure>& info) { return std::to_string(info.index); });
 }
 

@@ -7,6 +7,7 @@
 #include "support/RecordingLogSink.h"
 #include "support/ShownWindow.h"
 #include "support/StepContract.h"
+#include "support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -150,4 +151,34 @@ TEST(ShowImageNameWrapper, WritesNothingWithoutItsImage)
     WrapperBase::runStep(&step, &result);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(result.getStatusFlag(), 1);
+}
+
+namespace
+{
+// Lets a test read the step's own unit, which the Result never hears of.
+class ShowImageWrapperWithUnitStatus : public ShowImageWrapper
+{
+public:
+    using ShowImageWrapper::ShowImageWrapper;
+    QString unitStatus() const { return QString::number(unit->getStatus()) + " " + unit->getStatusMessage(); }
+};
+}
+
+// Regression: without a display the step's first show ended the process
+// inside Qt. Now its unit holds status 1 with the reason, and, the display
+// only watching, the run goes on with the flag 0.
+TEST(ShowImageWrapperDeathTest, WithoutADisplayTheRunGoesOn)
+{
+    ChildProcess::expectToSeeWithoutDisplay([] {
+        ImgOpenCV image(cv::Mat(4, 4, CV_8UC3, cv::Scalar::all(9)));
+        Result result;
+        result.setToMap("Frame", &image);
+        ShowImageWrapperWithUnitStatus step("server", "Frame", true);
+        WrapperBase::runStep(&step, &result);
+        WrapperBase::runStep(&step, &result);
+        return ChildProcess::Seen{
+            QString::number(result.getStatusFlag()) + " " + result.getStatusMsg() + "| " + step.unitStatus(),
+            "0 | 1 9ShowImage: Error from ShowImage::show(QString name, ImgOpenCV* image): no window can open: no "
+            "display: DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are not set"};
+    });
 }

@@ -7,6 +7,7 @@
 #include "stagewell/Models/FlowControl/WaitForTimeWrapper.h"
 #include "support/RecordingLogSink.h"
 #include "support/StepContract.h"
+#include "support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -185,4 +186,26 @@ TEST(WaitForKeyWrapper, WithoutATimeOutAndWithoutAWindowFailsInsteadOfSpinning)
     WaitForKeyWrapper opencv(113, 0);
     WrapperBase::runStep(&opencv, &real);
     EXPECT_EQ(real.getStatusMsg(), message);
+}
+
+// Without a display no window can take a key, and the wait never touches
+// Qt's platform, which would end the process: without a time-out it fails at
+// once with its message, with one it ends silently when the time is over.
+TEST(WaitForKeyWrapperDeathTest, WithoutADisplayTheWaitsEndAndTheProcessGoesOn)
+{
+    ChildProcess::expectToSeeWithoutDisplay([] {
+        const RecordingLogSink quiet;
+        Result untimed;
+        WaitForKeyWrapper withoutLimit(113, 0);
+        WrapperBase::runStep(&withoutLimit, &untimed);
+        Result timed;
+        WaitForKeyWrapper brief(113, 20);
+        WrapperBase::runStep(&brief, &timed);
+        const auto flagAndMessage = [](Result& r) {
+            return QString::number(r.getStatusFlag()) + " " + r.getStatusMsg();
+        };
+        return ChildProcess::Seen{flagAndMessage(untimed) + " | " + flagAndMessage(timed),
+                                    "1 Error from 17WaitForKeyWrapper - Additional error info: No display window is "
+                                    "open to take the awaited key. | 0 "};
+    });
 }

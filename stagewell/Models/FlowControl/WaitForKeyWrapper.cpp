@@ -1,10 +1,9 @@
 #include "stagewell/Models/FlowControl/WaitForKeyWrapper.h"
 
 #include "lumivex/Base/TypeName.h"
+#include "lumivex/Base/WindowSystem.h"
 
 #include <QElapsedTimer>
-
-#include <opencv2/highgui.hpp>
 
 #include <cstdlib>
 
@@ -14,7 +13,7 @@ const int escapeKey = 27;
 
 int waitKeyInWindows(int milliseconds)
 {
-    return cv::waitKey(milliseconds);
+    return WindowSystem::waitKey(milliseconds);
 }
 }
 
