@@ -1,10 +1,13 @@
 #include "lumivex/Capture/DecodeLimit.h"
+#include "lumivex/Capture/ImageHeader.h"
 #include "lumivex/Capture/ImageRead.h"
 #include "samples/HostileFiles.h"
 #include "samples/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QString>
 
 #include <opencv2/core.hpp>
@@ -42,8 +45,17 @@ HostileFiles::Bytes encoded(const std::string& extension, const cv::Mat& image, 
 cv::Mat noise(int rows, int cols, int type = CV_8UC3)
 {
     cv::Mat image(rows, cols, type);
-    cv::randu(image, 0, 256);
+    cv::randu(image, 0, CV_MAT_DEPTH(type) == CV_32F ? 1 : 256);
     return image;
+}
+
+qint64 chargedPixels(const HostileFiles::Bytes& bytes)
+{
+    QByteArray raw(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
+    QBuffer input(&raw);
+    input.open(QIODevice::ReadOnly);
+    ImageHeader header;
+    return ImageHeader::read(input, header) ? header.chargedPixels : -1;
 }
 }
 
@@ -70,7 +82,7 @@ namespace
 struct Format
 {
     const char* extension;
-    int type; // PGM and PBM hold grey alone (PBM rounds it to black and white)
+    int type; // PGM and PBM hold grey alone (PBM rounds it to black and white), PFM, HDR and OpenEXR floats
 };
 
 class EveryHeaderReader : public testing::TestWithParam<Format>
@@ -78,15 +90,17 @@ class EveryHeaderReader : public testing::TestWithParam<Format>
 };
 }
 
-// Each format's header is read by its own reader; all must count alike.
+// Each format's header is read by its own reader; all must count alike
+// (the image at the limit counts what its format charges for it).
 TEST_P(EveryHeaderReader, ImageOfTheLimitIsReadAndOneRowMoreIsNot)
 {
     TempDir dir;
     const std::string extension = GetParam().extension;
-    const ScopedDecodeLimit limit(30 * 40);
+    const HostileFiles::Bytes insideBytes = encoded(extension, noise(40, 30, GetParam().type));
+    const ScopedDecodeLimit limit(chargedPixels(insideBytes));
     const std::string inside = dir.file("inside" + extension);
     const std::string beyond = dir.file("beyond" + extension);
-    HostileFiles::write(inside, encoded(extension, noise(40, 30, GetParam().type)));
+    HostileFiles::write(inside, insideBytes);
     HostileFiles::write(beyond, encoded(extension, noise(41, 30, GetParam().type)));
 
     EXPECT_EQ(readBack(inside).size(), cv::Size(30, 40));
@@ -95,7 +109,9 @@ TEST_P(EveryHeaderReader, ImageOfTheLimitIsReadAndOneRowMoreIsNot)
 
 INSTANTIATE_TEST_SUITE_P(Formats, EveryHeaderReader,
                          testing::Values(Format{".png", CV_8UC3}, Format{".jpg", CV_8UC3}, Format{".bmp", CV_8UC3},
-                                         Format{".ppm", CV_8UC3}, Format{".pgm", CV_8UC1}, Format{".pbm", CV_8UC1}),
+                                         Format{".ppm", CV_8UC3}, Format{".pgm", CV_8UC1}, Format{".pbm", CV_8UC1},
+                                         Format{".ras", CV_8UC3}, Format{".pam", CV_8UC3}, Format{".pfm", CV_32FC3},
+                                         Format{".hdr", CV_32FC3}, Format{".exr", CV_32FC3}),
                          [](const testing::TestParamInfo<Format>& info) { return std::string(info.param.extension + 1); });
 
 TEST(DecodeLimit, FileLargerThanTheLimitAllowsIsNotReadWhateverItsImage)

@@ -9,6 +9,7 @@
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <cstdio>
 #include <cstdlib>
@@ -169,6 +170,10 @@ testing::AssertionResult CodecSamples::readAsOpenCVDecodes(const Bytes& encoded,
         decoded = cv::imdecode(encoded, cv::IMREAD_COLOR | cv::IMREAD_IGNORE_ORIENTATION);
     } catch (const cv::Exception&) {
         decoded.release();
+    }
+    // OpenCV gives a grey PFM in one channel, whatever the flags.
+    if (!decoded.empty() && decoded.channels() == 1) {
+        cv::cvtColor(decoded, decoded, cv::COLOR_GRAY2BGR);
     }
     if (read.empty() && decoded.empty()) {
         return testing::AssertionSuccess();
