@@ -15,6 +15,8 @@
 #include <OpenEXR/ImfTiledOutputFile.h>
 #include <Imath/half.h>
 
+#include <opencv2/core.hpp>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -129,18 +131,15 @@ Imf::Header exrHeader(const RasterFiles::ExrLayout& layout, int part)
     return header;
 }
 
-// Noise of every channel, interleaved, as floats and halves.
+// The samples of every channel, interleaved, as floats and halves.
 struct Samples
 {
-    Samples(const RasterFiles::ExrLayout& layout, unsigned seed)
-        : channels(layout.channels.size()), floats(size_t(layout.width) * layout.height * channels)
+    // The image is continuous.
+    explicit Samples(const cv::Mat& image)
+        : channels(size_t(image.channels())), floats(reinterpret_cast<const float*>(image.datastart),
+                                                     reinterpret_cast<const float*>(image.dataend)),
+          halves(floats.begin(), floats.end())
     {
-        std::mt19937 random(seed);
-        std::uniform_real_distribution<float> unit(0.f, 1.f);
-        for (float& value : floats) {
-            value = unit(random);
-        }
-        halves.assign(floats.begin(), floats.end());
     }
 
     Imf::FrameBuffer frame(const RasterFiles::ExrLayout& layout)
@@ -250,7 +249,19 @@ Bytes RasterFiles::radianceHeader(int width, int height)
 
 Bytes RasterFiles::exr(const ExrLayout& layout, unsigned seed)
 {
-    Samples samples(layout, seed);
+    cv::Mat image(layout.height, layout.width, CV_32FC(static_cast<int>(layout.channels.size())));
+    cv::RNG random(seed);
+    random.fill(image, cv::RNG::UNIFORM, 0.f, 1.f);
+    return exrOfImage(layout, image);
+}
+
+Bytes RasterFiles::exrOfImage(const ExrLayout& layout, const cv::Mat& image)
+{
+    if (image.depth() != CV_32F || image.channels() != static_cast<int>(layout.channels.size()) ||
+        image.cols != layout.width || image.rows != layout.height || !image.isContinuous()) {
+        throw std::runtime_error("the image does not fit the OpenEXR layout");
+    }
+    Samples samples(image);
     MemoryStream stream;
     if (layout.deep) {
         writeDeep(stream, layout, samples);

@@ -51,6 +51,9 @@ struct ExrLayout
 // An OpenEXR file of the layout, its samples random in [0, 1] (a seeded
 // noise), deep files of one sample a pixel.
 Bytes exr(const ExrLayout& layout, unsigned seed);
+// An OpenEXR file of the layout holding the image (CV_32F, continuous, one
+// channel for each of the layout's, of its size).
+Bytes exrOfImage(const ExrLayout& layout, const cv::Mat& image);
 // The header of a scan-line OpenEXR file of the layout and its table of
 // chunks, without pixels: a file that declares what it does not hold.
 Bytes exrHeaderOnly(const ExrLayout& layout);
