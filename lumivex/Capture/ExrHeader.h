@@ -16,9 +16,9 @@ class ImageHeader;
 // a table of every chunk of every level of a tiled file and a whole row of
 // tiles: only single-part, flat files with a header of at most
 // maxHeaderBytes in at most maxAttributes attributes are taken, and the
-// image counts one pixel more for every byte its chunks unpack to, every
-// byte of a row of tiles and chunkPixels for every chunk (the time of
-// unpacking, about 10 ns a byte, and the work for each chunk).
+// image counts one pixel more for every byte its chunks unpack to (about
+// 8 ns of unpacking each), every byte of a row of tiles and chunkPixels for
+// every chunk (up to 50 us of work each, for a DWAA chunk of 32 rows).
 class LUMIVEX_EXPORT ExrHeader
 {
     INSTANCE_COUNTED
