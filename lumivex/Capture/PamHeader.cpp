@@ -27,14 +27,14 @@ bool isLineEnd(int c)
 class HeaderText
 {
 public:
-    explicit HeaderText(const QByteArray& bytes) : bytes(bytes) {}
+    HeaderText(const QByteArray& bytes, int start) : bytes(bytes), at(start) {}
 
-    int next() { return at < bytes.size() ? static_cast<unsigned char>(bytes[at++]) : (at = bytes.size() + 1, -1); }
+    int next() { return at < bytes.size() ? static_cast<unsigned char>(bytes[at++]) : -1; }
     qint64 position() const { return at; }
 
 private:
     const QByteArray& bytes;
-    int at = 0;
+    int at;
 };
 
 struct Fields
@@ -173,8 +173,8 @@ bool PamHeader::read(QIODevice& input, ImageHeader& header)
     if (bytes.size() < 3 || !bytes.startsWith("P7") || !isLineEnd(static_cast<unsigned char>(bytes[2]))) {
         return false;
     }
-    HeaderText text(bytes);
-    text.next(), text.next(), text.next();
+    // The lines after the signature and its line break.
+    HeaderText text(bytes, 3);
     Fields fields;
     while (!fields.ended) {
         if (!readLine(text, fields)) {

@@ -1,13 +1,12 @@
 #include "lumivex/Capture/DecodeLimit.h"
-#include "lumivex/Capture/ImageHeader.h"
 #include "lumivex/Capture/ImageRead.h"
 #include "samples/HostileFiles.h"
 #include "samples/TempDir.h"
+#include "support/CodecSamples.h"
+#include "support/ScopedDecodeLimit.h"
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
-#include <QByteArray>
 #include <QString>
 
 #include <opencv2/core.hpp>
@@ -19,17 +18,6 @@
 
 namespace
 {
-// Sets a limit for one test and gives back the one before.
-class ScopedDecodeLimit
-{
-public:
-    explicit ScopedDecodeLimit(qint64 pixels) : previous(DecodeLimit::setMaxPixels(pixels)) {}
-    ~ScopedDecodeLimit() { DecodeLimit::setMaxPixels(previous); }
-
-private:
-    qint64 previous;
-};
-
 cv::Mat readBack(const std::string& path)
 {
     return ImageRead().readImg(QString::fromStdString(path));
@@ -47,15 +35,6 @@ cv::Mat noise(int rows, int cols, int type = CV_8UC3)
     cv::Mat image(rows, cols, type);
     cv::randu(image, 0, CV_MAT_DEPTH(type) == CV_32F ? 1 : 256);
     return image;
-}
-
-qint64 chargedPixels(const HostileFiles::Bytes& bytes)
-{
-    QByteArray raw(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
-    QBuffer input(&raw);
-    input.open(QIODevice::ReadOnly);
-    ImageHeader header;
-    return ImageHeader::read(input, header) ? header.chargedPixels : -1;
 }
 }
 
@@ -97,7 +76,7 @@ TEST_P(EveryHeaderReader, ImageOfTheLimitIsReadAndOneRowMoreIsNot)
     TempDir dir;
     const std::string extension = GetParam().extension;
     const HostileFiles::Bytes insideBytes = encoded(extension, noise(40, 30, GetParam().type));
-    const ScopedDecodeLimit limit(chargedPixels(insideBytes));
+    const ScopedDecodeLimit limit(CodecSamples::headerOf(insideBytes).chargedPixels);
     const std::string inside = dir.file("inside" + extension);
     const std::string beyond = dir.file("beyond" + extension);
     HostileFiles::write(inside, insideBytes);

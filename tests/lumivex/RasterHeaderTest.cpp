@@ -11,37 +11,28 @@
 #include "samples/RasterFiles.h"
 #include "samples/TempDir.h"
 #include "support/CodecSamples.h"
+#include "support/ScopedDecodeLimit.h"
 #include "support/NamedByTitle.h"
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
-#include <QByteArray>
 #include <QDir>
 #include <QString>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+using CodecSamples::headerOf;
 using RasterFiles::Bytes;
 using RasterFiles::ExrLayout;
 
 namespace
 {
-class ScopedDecodeLimit
-{
-public:
-    explicit ScopedDecodeLimit(qint64 pixels) : previous(DecodeLimit::setMaxPixels(pixels)) {}
-    ~ScopedDecodeLimit() { DecodeLimit::setMaxPixels(previous); }
-
-private:
-    qint64 previous;
-};
-
 cv::Mat noise(int rows, int cols, int type, double high)
 {
     cv::Mat image(rows, cols, type);
@@ -72,17 +63,6 @@ Bytes cutShort(Bytes bytes, size_t dropped)
 {
     bytes.resize(bytes.size() - dropped);
     return bytes;
-}
-
-// The header ImageHeader reads from the bytes; a default one when it reads none.
-ImageHeader headerOf(const Bytes& bytes)
-{
-    QByteArray raw(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
-    QBuffer input(&raw);
-    input.open(QIODevice::ReadOnly);
-    ImageHeader header;
-    ImageHeader::read(input, header);
-    return header;
 }
 
 struct FormatCase
@@ -423,8 +403,18 @@ std::vector<HostileCase> exrCases()
 
 std::vector<HostileCase> hostileCases()
 {
-    std::vector<HostileCase> cases = sunRasterAndPamCases();
-    for (const auto& more : {pfmAndHdrCases(), exrCases()}) {
+    // No header reader: what a JPEG 2000 decode costs is not known before it.
+    std::vector<HostileCase> cases = {
+        {"Jpeg2000", bytes([] { return encoded(".jp2", noise(64, 64, CV_8UC3, 256)); }), 0, true},
+        {"Jpeg2000Codestream",
+         bytes([] {
+             // The codestream alone, as the last box of the file holds it.
+             const Bytes jp2 = encoded(".jp2", noise(64, 64, CV_8UC3, 256));
+             const Bytes start = {0xFF, 0x4F, 0xFF, 0x51};
+             return Bytes(std::search(jp2.begin(), jp2.end(), start.begin(), start.end()), jp2.end());
+         }),
+         0, true}};
+    for (const auto& more : {sunRasterAndPamCases(), pfmAndHdrCases(), exrCases()}) {
         cases.insert(cases.end(), more.begin(), more.end());
     }
     return cases;

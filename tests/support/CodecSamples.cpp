@@ -5,6 +5,8 @@
 #include "samples/PngWriter.h"
 #include "support/PixelCompare.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QString>
 
 #include <opencv2/core.hpp>
@@ -159,6 +161,16 @@ Bytes CodecSamples::jpeg(const cv::Mat& image, const JpegLayout& layout)
     Bytes bytes(buffer, buffer + size);
     std::free(buffer);
     return bytes;
+}
+
+ImageHeader CodecSamples::headerOf(const Bytes& encoded)
+{
+    QByteArray raw(reinterpret_cast<const char*>(encoded.data()), static_cast<int>(encoded.size()));
+    QBuffer input(&raw);
+    input.open(QIODevice::ReadOnly);
+    ImageHeader header;
+    ImageHeader::read(input, header);
+    return header;
 }
 
 testing::AssertionResult CodecSamples::readAsOpenCVDecodes(const Bytes& encoded, const std::string& path)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "lumivex/Capture/ImageHeader.h"
+
 #include <opencv2/core/mat.hpp>
 
 #include <string>
@@ -44,6 +46,10 @@ struct JpegLayout
 // The image (CV_8UC1 grey, CV_8UC3 RGB or CV_8UC4 CMYK, as inColourSpace says)
 // at quality 85.
 Bytes jpeg(const cv::Mat& image, const JpegLayout& layout);
+
+// The header ImageHeader reads from the bytes; a default one (of no size)
+// when it reads none.
+ImageHeader headerOf(const Bytes& encoded);
 
 // Success when ImageRead reads the encoded file (written to path) to the
 // pixels cv::imdecode gives for it (a grey image as three equal channels),
