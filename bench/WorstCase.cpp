@@ -205,6 +205,7 @@ std::vector<Case> writeRasterCases(const std::function<std::string(const std::st
     const auto exrFile = [](int compression, bool half) {
         return [=](cv::Size size) { return exrOfNoise(size, compression, half); };
     };
+    const HostileFiles::Bytes typicalHeader = typicalExrOfLargestHeader(typical);
     return {
         {"Sun raster, 32-bit noise", file("noise.ras", RasterFiles::sunRaster(noise(largest, CV_8UC3), 32, false)),
          Expect::WrongSize},
@@ -221,7 +222,9 @@ std::vector<Case> writeRasterCases(const std::function<std::string(const std::st
         {"OpenEXR, float noise, PIZ", file("piz.exr", largestCharged(limit, 13, exrFile(4, false))), Expect::WrongSize},
         {"OpenEXR, half noise, DWAB", file("dwab.exr", largestCharged(limit, 7, exrFile(9, true))), Expect::WrongSize},
         {"OpenEXR, float noise, DWAA, 8 wide", file("narrow.exr", exrOfMostChunkWork(limit)), Expect::WrongSize},
-        {"OpenEXR, typical, largest header", file("header.exr", typicalExrOfLargestHeader(typical)), Expect::Typical},
+        // The typical image counts three times its pixels: a small limit refuses it.
+        {"OpenEXR, typical, largest header", file("header.exr", typicalHeader),
+         chargedPixels(typicalHeader) <= limit ? Expect::Typical : Expect::Refused},
         {"PFM declaring 20000 x 20000",
          file("huge.pfm", RasterFiles::pfmHeader(20000, 20000, true)), Expect::Refused},
         {"HDR declaring 20000 x 20000",
