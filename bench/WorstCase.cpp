@@ -1,12 +1,14 @@
 // carvanta_worst_case [MAX_PIXELS]: one Recognize call on each of the files
 // that cost the most under the decode limit (the default, or MAX_PIXELS):
 // the largest images the limit lets through, in every reader's most costly
-// form; files that must be refused at once (a FIFO, a device, headers
-// declaring 20000 x 20000, the typical image among empty PNG chunks or JPEG
-// markers up to the file limit); and PNG files of the typical image with
-// contents a decoder must not unpack (1000 compressed text chunks before or
-// after the image data, compressed zeros past the last row up to the file
-// limit). Each runs as image 1, as image 2 and as both, beside the typical
+// form (Sun raster, PAM, PFM, HDR and OpenEXR ones as large as what they
+// are charged lets them be, and an OpenEXR file of the most chunks); files
+// that must be refused at once (a FIFO, a device, headers declaring 20000 x
+// 20000, the typical image among empty PNG chunks or JPEG markers up to the
+// file limit); and files of the typical image with contents a decoder must
+// not unpack (PNG: 1000 compressed text chunks before or after the image
+// data, compressed zeros past the last row up to the file limit; OpenEXR:
+// the largest header allowed). Each runs as image 1, as image 2 and as both, beside the typical
 // sample image. Prints the time of every call, the resident size before it
 // (what earlier calls left to the allocator included) and the peak resident
 // size of the process during the call, and the worst time and peak. Exits
@@ -17,10 +19,12 @@
 
 #include "carvanta/Recognize.h"
 #include "lumivex/Capture/DecodeLimit.h"
+#include "lumivex/Capture/ExrHeader.h"
 #include "lumivex/Capture/ImageHeader.h"
 #include "lumivex/Capture/JpegDecoder.h"
 #include "samples/HostileFiles.h"
 #include "samples/LayeredImageMaker.h"
+#include "samples/RasterFiles.h"
 #include "samples/TempDir.h"
 
 #include <QBuffer>
@@ -39,6 +43,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <malloc.h>
 
 namespace
 {
@@ -125,10 +131,112 @@ HostileFiles::Bytes largestSurplusPng(const cv::Mat& typical)
     return HostileFiles::greyPngWithSurplusData(typical, room);
 }
 
+// The largest nearly square image the make gives whose file counts at most
+// limit pixels, from one of limit / perPixel pixels down.
+HostileFiles::Bytes largestCharged(long long limit, long long perPixel,
+                                   const std::function<HostileFiles::Bytes(cv::Size)>& make)
+{
+    cv::Size size = largestWithin(limit / perPixel);
+    for (;;) {
+        const HostileFiles::Bytes bytes = make(size);
+        if (chargedPixels(bytes) <= limit || size.width < 16) {
+            return bytes;
+        }
+        size = cv::Size(size.width * 98 / 100, size.height * 98 / 100);
+    }
+}
+
+HostileFiles::Bytes exrOfNoise(cv::Size size, int compression, bool half)
+{
+    RasterFiles::ExrLayout layout;
+    layout.width = size.width;
+    layout.height = size.height;
+    layout.compression = compression;
+    layout.half = half;
+    return RasterFiles::exr(layout, 1);
+}
+
+// The typical image in OpenEXR halves (its values, 0 to 255, are exact),
+// with the most attributes and header bytes allowed.
+HostileFiles::Bytes typicalExrOfLargestHeader(const cv::Mat& typical)
+{
+    cv::Mat values;
+    typical.convertTo(values, CV_32F);
+    RasterFiles::ExrLayout layout;
+    layout.width = typical.cols;
+    layout.height = typical.rows;
+    layout.channels = {"Y"};
+    layout.half = true;
+    layout.extraAttributes = ExrHeader::maxAttributes - 20;
+    layout.textBytes = static_cast<int>(ExrHeader::maxHeaderBytes) - (1 << 20);
+    return RasterFiles::exrOfImage(layout, values);
+}
+
 // How many pieces of the given size fill the file limit.
 long long emptyPieces(long long pieceBytes)
 {
     return (DecodeLimit::maxFileBytes() - (1 << 20)) / pieceBytes;
+}
+
+// A DWAA-compressed OpenEXR image 8 pixels wide (its chunks of 32 rows cost
+// the most work each, about 50 us), of as many rows as the limit lets it
+// count.
+HostileFiles::Bytes exrOfMostChunkWork(long long limit)
+{
+    long long rows = limit / (8 * 13 + ExrHeader::chunkPixels / 32);
+    for (;;) {
+        const HostileFiles::Bytes bytes = exrOfNoise(cv::Size(8, static_cast<int>(rows)), 8, false);
+        if (chargedPixels(bytes) <= limit || rows < 2) {
+            return bytes;
+        }
+        rows = rows * 98 / 100;
+    }
+}
+
+// The formats OpenCV decodes whose headers our readers check, at their
+// costliest under the limit, and some headers that must be refused.
+std::vector<Case> writeRasterCases(const std::function<std::string(const std::string&, const HostileFiles::Bytes&)>& file,
+                                   long long limit, const cv::Mat& typical)
+{
+    const cv::Size largest = largestWithin(limit);
+    const auto noiseFile = [](const char* extension, int type) {
+        return [=](cv::Size size) { return encoded(extension, noise(size, type)); };
+    };
+    const auto exrFile = [](int compression, bool half) {
+        return [=](cv::Size size) { return exrOfNoise(size, compression, half); };
+    };
+    const HostileFiles::Bytes typicalHeader = typicalExrOfLargestHeader(typical);
+    return {
+        {"Sun raster, 32-bit noise", file("noise.ras", RasterFiles::sunRaster(noise(largest, CV_8UC3), 32, false)),
+         Expect::WrongSize},
+        {"PAM, 16-bit colour noise",
+         file("noise16.pam", encoded(".pam", noise(largest, CV_16UC3), {cv::IMWRITE_PAM_TUPLETYPE, 4})),
+         Expect::WrongSize},
+        {"PFM, colour noise", file("noise.pfm", largestCharged(limit, 25, noiseFile(".pfm", CV_32FC3))),
+         Expect::WrongSize},
+        {"PFM, grey noise", file("grey.pfm", largestCharged(limit, 5, noiseFile(".pfm", CV_32FC1))),
+         Expect::WrongSize},
+        {"HDR, colour noise", file("noise.hdr", largestCharged(limit, 13, noiseFile(".hdr", CV_32FC3))),
+         Expect::WrongSize},
+        {"OpenEXR, float noise, ZIP", file("zip.exr", largestCharged(limit, 13, exrFile(3, false))), Expect::WrongSize},
+        {"OpenEXR, float noise, PIZ", file("piz.exr", largestCharged(limit, 13, exrFile(4, false))), Expect::WrongSize},
+        {"OpenEXR, half noise, DWAB", file("dwab.exr", largestCharged(limit, 7, exrFile(9, true))), Expect::WrongSize},
+        {"OpenEXR, float noise, DWAA, 8 wide", file("narrow.exr", exrOfMostChunkWork(limit)), Expect::WrongSize},
+        // The typical image counts three times its pixels: a small limit refuses it.
+        {"OpenEXR, typical, largest header", file("header.exr", typicalHeader),
+         chargedPixels(typicalHeader) <= limit ? Expect::Typical : Expect::Refused},
+        {"PFM declaring 20000 x 20000",
+         file("huge.pfm", RasterFiles::pfmHeader(20000, 20000, true)), Expect::Refused},
+        {"HDR declaring 20000 x 20000",
+         file("huge.hdr", RasterFiles::radianceHeader(20000, 20000)), Expect::Refused},
+        {"OpenEXR declaring 20000 x 20000",
+         file("huge.exr", RasterFiles::exrHeaderOnly([] {
+                  RasterFiles::ExrLayout layout;
+                  layout.width = 20000;
+                  layout.height = 20000;
+                  return layout;
+              }())),
+         Expect::Refused}};
 }
 
 std::vector<Case> writeCases(const TempDir& dir, long long limit)
@@ -174,6 +282,8 @@ std::vector<Case> writeCases(const TempDir& dir, long long limit)
         {"character device", dir.file("zero.png"), Expect::Refused}};
     HostileFiles::makeFifo(dir.file("fifo.png"));
     HostileFiles::linkToZeroDevice(dir.file("zero.png"));
+    const std::vector<Case> raster = writeRasterCases(file, limit, typical);
+    cases.insert(cases.end(), raster.begin(), raster.end());
     return cases;
 }
 
@@ -218,6 +328,8 @@ int main(int argc, char** argv)
     const std::string good = dir.file("typical.png");
     LayeredImageMaker().writePng(good);
     const std::vector<Case> cases = writeCases(dir, limit);
+    // Making the files left hundreds of megabytes with the allocator.
+    malloc_trim(0);
 
     std::printf("decode limit %lld pixels\n%-36s %-8s %8s %10s %10s  %s\n", limit, "file", "as", "seconds",
                 "before MB", "peak MB", "record");

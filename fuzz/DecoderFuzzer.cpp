@@ -1,12 +1,17 @@
-// libFuzzer target: the PNG and JPEG decoders on any bytes, from memory, at
-// thousands of inputs a second. The first byte chooses the decode limit (a
-// small one, so that a header can lie above it). Whatever the bytes, nothing
-// throws; a decode gives true with an 8-bit three-channel image of no more
-// pixels than the limit, or false with an empty one; an image is as large as
-// the header reader says the file declares; and every InstanceCounter count
-// is back afterwards.
+// libFuzzer target: the PNG and JPEG decoders and the header readers of the
+// formats OpenCV decodes after them (BMP, PBM/PGM/PPM, Sun raster, PAM, PFM,
+// Radiance HDR, OpenEXR) on any bytes, from memory, at thousands of inputs a
+// second. The first byte chooses the decode limit (a small one, so that a
+// header can lie above it). Whatever the bytes, nothing throws; a decode
+// gives true with an 8-bit three-channel image of no more pixels than the
+// limit, or false with an empty one; an image is as large as the header
+// reader says the file declares; OpenCV decodes a file whose header is read
+// inside the limit to an image of the declared size or to none, and an HDR
+// file to one always (its decoder keeps the file open when it fails); and
+// every InstanceCounter count is back afterwards.
 #include "FuzzRule.h"
 
+#include "lumivex/Capture/ImageHeader.h"
 #include "lumivex/Capture/JpegDecoder.h"
 #include "lumivex/Capture/PngDecoder.h"
 #include "samples/CounterSnapshot.h"
@@ -16,6 +21,7 @@
 #include <QSize>
 
 #include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
 
 #include <cstdint>
 
@@ -60,6 +66,28 @@ void decodeJpeg(QBuffer& input, qint64 maxPixels)
                     "a JPEG decoded whose header counts more than the limit");
     checkDecoded(decoded, image, maxPixels, declared);
 }
+
+// What OpenCV makes of a file the header readers let through.
+void decodeByOpenCV(QBuffer& input, QByteArray& bytes, qint64 maxPixels)
+{
+    if (PngDecoder::isPng(input) || JpegDecoder::isJpeg(input)) {
+        return;
+    }
+    ImageHeader header;
+    if (!ImageHeader::read(input, header) || header.chargedPixels > maxPixels) {
+        return;
+    }
+    cv::Mat image;
+    try {
+        image = cv::imdecode(cv::Mat(1, bytes.size(), CV_8UC1, bytes.data()),
+                             cv::IMREAD_COLOR | cv::IMREAD_IGNORE_ORIENTATION);
+    } catch (const cv::Exception&) {
+        image.release();
+    }
+    FuzzRule::check(image.empty() || (image.cols == header.width && image.rows == header.height), target,
+                    "OpenCV decodes another size than the header declares");
+    FuzzRule::check(!image.empty() || !bytes.startsWith("#?"), target, "an HDR file let through fails OpenCV");
+}
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
@@ -75,6 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
         input.open(QIODevice::ReadOnly);
         decodePng(input, maxPixels);
         decodeJpeg(input, maxPixels);
+        decodeByOpenCV(input, bytes, maxPixels);
     }
     FuzzRule::check(before.unchanged(), target, "an InstanceCounter count is not back: " + before.describeChanges());
     return 0;

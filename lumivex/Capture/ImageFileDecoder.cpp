@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <string>
 
@@ -48,11 +49,12 @@ cv::Mat decodeByOpenCV(QFile& file)
     return cv::imdecode(cv::Mat(1, bytes.size(), CV_8UC1, bytes.data()), colourRead);
 }
 
-// BMP and PBM/PGM/PPM files, which have no codec library of their own.
-// Only an image whose header stays inside the decode limit reaches OpenCV:
-// one beyond it would cost its full size in memory and time before
-// anything could refuse it. An image of another size than its header
-// declared is refused as well: the check would not have been about it.
+// The other formats ImageHeader knows. Only an image whose header stays
+// inside the decode limit reaches OpenCV: one beyond it would cost its full
+// size in memory and time before anything could refuse it. An image of
+// another size than its header declared is refused as well: the check would
+// not have been about it. OpenCV gives a grey PFM as one channel, whatever
+// the flags; it is made colour here.
 cv::Mat decodeCheckedByOpenCV(QFile& file)
 {
     ImageHeader header;
@@ -63,7 +65,10 @@ cv::Mat decodeCheckedByOpenCV(QFile& file)
     if (decoded.cols != header.width || decoded.rows != header.height) {
         decoded.release();
     }
-    return decoded;
+    if (!decoded.empty() && decoded.type() == CV_8UC1) {
+        cv::cvtColor(decoded, decoded, cv::COLOR_GRAY2BGR);
+    }
+    return decoded.type() == CV_8UC3 ? decoded : cv::Mat();
 }
 }
 

@@ -1,10 +1,17 @@
 #include "lumivex/Capture/ImageHeader.h"
 
+#include "lumivex/Capture/ExrHeader.h"
 #include "lumivex/Capture/JpegDecoder.h"
+#include "lumivex/Capture/PamHeader.h"
+#include "lumivex/Capture/PfmHeader.h"
 #include "lumivex/Capture/PngDecoder.h"
+#include "lumivex/Capture/RadianceHeader.h"
+#include "lumivex/Capture/SunRasterHeader.h"
 
 #include <QImageReader>
 #include <QSize>
+
+#include <limits>
 
 namespace
 {
@@ -63,10 +70,30 @@ bool readQtHeader(QIODevice& input, ImageHeader& header)
 bool ImageHeader::read(QIODevice& input, ImageHeader& header)
 {
     header = ImageHeader();
-    const bool known = readPngHeader(input, header) || readJpegHeader(input, header) || readQtHeader(input, header);
+    // Each reader knows its format by the signature OpenCV knows it by, so
+    // that OpenCV picks the decoder of the header that was checked.
+    const bool known = readPngHeader(input, header) || readJpegHeader(input, header) || readQtHeader(input, header) ||
+                       SunRasterHeader::read(input, header) || PamHeader::read(input, header) ||
+                       PfmHeader::read(input, header) || RadianceHeader::read(input, header) ||
+                       ExrHeader::read(input, header);
     if (!known || header.width <= 0 || header.height <= 0) {
         header = ImageHeader();
         return false;
     }
+    return true;
+}
+
+bool ImageHeader::declare(ImageHeader& header, qint64 width, qint64 height, qint64 heldBytes)
+{
+    const qint64 largest = std::numeric_limits<int>::max();
+    if (width < 1 || height < 1 || width > largest || height > largest || heldBytes < 0) {
+        return false;
+    }
+    header.width = static_cast<int>(width);
+    header.height = static_cast<int>(height);
+    // Neither term overflows: width x height stays below 2^62.
+    const qint64 pixels = width * height;
+    const qint64 most = std::numeric_limits<qint64>::max();
+    header.chargedPixels = heldBytes > most - pixels ? most : pixels + heldBytes;
     return true;
 }

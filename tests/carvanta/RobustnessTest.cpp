@@ -10,6 +10,7 @@
 #include "samples/HostileFiles.h"
 #include "samples/LayeredImageMaker.h"
 #include "samples/OverlayImageMaker.h"
+#include "samples/RasterFiles.h"
 #include "samples/TempDir.h"
 #include "support/CallWatchdog.h"
 #include "support/CountedRecognize.h"
@@ -171,6 +172,72 @@ std::string withCompressedText(const TempDir& dir, const std::string& name, bool
     });
 }
 
+// The good image in another format, by OpenCV's encoder.
+std::string encodedGood(const TempDir& dir, const std::string& name, const cv::Mat& image)
+{
+    return written(dir, name, [&](const std::string& path) { ASSERT_TRUE(cv::imwrite(path, image)) << path; });
+}
+
+cv::Mat goodImageIn(int type)
+{
+    cv::Mat converted;
+    goodImage().convertTo(converted, type);
+    return converted;
+}
+
+// The good image's samples (0 to 255) in OpenEXR halves, which hold them exactly.
+std::string goodExr(const TempDir& dir)
+{
+    return written(dir, "good.exr", [](const std::string& path) {
+        RasterFiles::ExrLayout layout;
+        layout.width = goodImage().cols;
+        layout.height = goodImage().rows;
+        layout.channels = {"Y"};
+        layout.half = true;
+        HostileFiles::write(path, RasterFiles::exrOfImage(layout, goodImageIn(CV_32F)));
+    });
+}
+
+const std::vector<BadInput>& rasterInputs()
+{
+    static const std::vector<BadInput> inputs = {
+        {"Sun raster", [](const TempDir& d) { return encodedGood(d, "good.ras", goodImage()); }, Outcome::Good, 0, 0,
+         0},
+        {"PAM", [](const TempDir& d) { return encodedGood(d, "good.pam", goodImage()); }, Outcome::Good, 0, 0, 0},
+        {"PFM of floats", [](const TempDir& d) { return encodedGood(d, "good.pfm", goodImageIn(CV_32F)); },
+         Outcome::Good, 0, 0, 0},
+        {"OpenEXR of halves", goodExr, Outcome::Good, 0, 0, 0},
+        {"PFM declaring 20000 x 20000",
+         [](const TempDir& d) {
+             return written(d, "huge.pfm", [](const std::string& p) {
+                 HostileFiles::write(p, RasterFiles::pfmHeader(20000, 20000, true));
+             });
+         },
+         Outcome::Failed, 0, 0, 0},
+        {"OpenEXR declaring 20000 x 20000",
+         [](const TempDir& d) {
+             return written(d, "huge.exr", [](const std::string& p) {
+                 RasterFiles::ExrLayout layout;
+                 layout.width = 20000;
+                 layout.height = 20000;
+                 HostileFiles::write(p, RasterFiles::exrHeaderOnly(layout));
+             });
+         },
+         Outcome::Failed, 0, 0, 0},
+        // OpenCV's decoder would keep the file open.
+        {"HDR cut short",
+         [](const TempDir& d) {
+             return written(d, "cut.hdr", [](const std::string& p) {
+                 std::vector<uchar> hdr;
+                 EXPECT_TRUE(cv::imencode(".hdr", goodImageIn(CV_32F) / 255, hdr));
+                 hdr.resize(hdr.size() / 2);
+                 HostileFiles::write(p, HostileFiles::Bytes(hdr.begin(), hdr.end()));
+             });
+         },
+         Outcome::Failed, 0, 0, 0}};
+    return inputs;
+}
+
 const std::vector<BadInput>& badInputs()
 {
     static const std::vector<BadInput> inputs = {
@@ -300,9 +367,11 @@ const std::vector<BadInput>& badInputs()
 std::vector<RobustnessCase> robustnessCases()
 {
     std::vector<RobustnessCase> cases;
-    for (const BadInput& input : badInputs()) {
-        cases.push_back({input, 0});
-        cases.push_back({input, 1});
+    for (const auto* inputs : {&badInputs(), &rasterInputs()}) {
+        for (const BadInput& input : *inputs) {
+            cases.push_back({input, 0});
+            cases.push_back({input, 1});
+        }
     }
     return cases;
 }

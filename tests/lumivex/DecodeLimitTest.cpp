@@ -2,6 +2,8 @@
 #include "lumivex/Capture/ImageRead.h"
 #include "samples/HostileFiles.h"
 #include "samples/TempDir.h"
+#include "support/CodecSamples.h"
+#include "support/ScopedDecodeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +18,6 @@
 
 namespace
 {
-// Sets a limit for one test and gives back the one before.
-class ScopedDecodeLimit
-{
-public:
-    explicit ScopedDecodeLimit(qint64 pixels) : previous(DecodeLimit::setMaxPixels(pixels)) {}
-    ~ScopedDecodeLimit() { DecodeLimit::setMaxPixels(previous); }
-
-private:
-    qint64 previous;
-};
-
 cv::Mat readBack(const std::string& path)
 {
     return ImageRead().readImg(QString::fromStdString(path));
@@ -42,7 +33,7 @@ HostileFiles::Bytes encoded(const std::string& extension, const cv::Mat& image, 
 cv::Mat noise(int rows, int cols, int type = CV_8UC3)
 {
     cv::Mat image(rows, cols, type);
-    cv::randu(image, 0, 256);
+    cv::randu(image, 0, CV_MAT_DEPTH(type) == CV_32F ? 1 : 256);
     return image;
 }
 }
@@ -70,7 +61,7 @@ namespace
 struct Format
 {
     const char* extension;
-    int type; // PGM and PBM hold grey alone (PBM rounds it to black and white)
+    int type; // PGM and PBM hold grey alone (PBM rounds it to black and white), PFM, HDR and OpenEXR floats
 };
 
 class EveryHeaderReader : public testing::TestWithParam<Format>
@@ -78,15 +69,17 @@ class EveryHeaderReader : public testing::TestWithParam<Format>
 };
 }
 
-// Each format's header is read by its own reader; all must count alike.
+// Each format's header is read by its own reader; all must count alike
+// (the image at the limit counts what its format charges for it).
 TEST_P(EveryHeaderReader, ImageOfTheLimitIsReadAndOneRowMoreIsNot)
 {
     TempDir dir;
     const std::string extension = GetParam().extension;
-    const ScopedDecodeLimit limit(30 * 40);
+    const HostileFiles::Bytes insideBytes = encoded(extension, noise(40, 30, GetParam().type));
+    const ScopedDecodeLimit limit(CodecSamples::headerOf(insideBytes).chargedPixels);
     const std::string inside = dir.file("inside" + extension);
     const std::string beyond = dir.file("beyond" + extension);
-    HostileFiles::write(inside, encoded(extension, noise(40, 30, GetParam().type)));
+    HostileFiles::write(inside, insideBytes);
     HostileFiles::write(beyond, encoded(extension, noise(41, 30, GetParam().type)));
 
     EXPECT_EQ(readBack(inside).size(), cv::Size(30, 40));
@@ -95,7 +88,9 @@ TEST_P(EveryHeaderReader, ImageOfTheLimitIsReadAndOneRowMoreIsNot)
 
 INSTANTIATE_TEST_SUITE_P(Formats, EveryHeaderReader,
                          testing::Values(Format{".png", CV_8UC3}, Format{".jpg", CV_8UC3}, Format{".bmp", CV_8UC3},
-                                         Format{".ppm", CV_8UC3}, Format{".pgm", CV_8UC1}, Format{".pbm", CV_8UC1}),
+                                         Format{".ppm", CV_8UC3}, Format{".pgm", CV_8UC1}, Format{".pbm", CV_8UC1},
+                                         Format{".ras", CV_8UC3}, Format{".pam", CV_8UC3}, Format{".pfm", CV_32FC3},
+                                         Format{".hdr", CV_32FC3}, Format{".exr", CV_32FC3}),
                          [](const testing::TestParamInfo<Format>& info) { return std::string(info.param.extension + 1); });
 
 TEST(DecodeLimit, FileLargerThanTheLimitAllowsIsNotReadWhateverItsImage)

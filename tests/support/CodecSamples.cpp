@@ -5,10 +5,13 @@
 #include "samples/PngWriter.h"
 #include "support/PixelCompare.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QString>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <cstdio>
 #include <cstdlib>
@@ -160,6 +163,16 @@ Bytes CodecSamples::jpeg(const cv::Mat& image, const JpegLayout& layout)
     return bytes;
 }
 
+ImageHeader CodecSamples::headerOf(const Bytes& encoded)
+{
+    QByteArray raw(reinterpret_cast<const char*>(encoded.data()), static_cast<int>(encoded.size()));
+    QBuffer input(&raw);
+    input.open(QIODevice::ReadOnly);
+    ImageHeader header;
+    ImageHeader::read(input, header);
+    return header;
+}
+
 testing::AssertionResult CodecSamples::readAsOpenCVDecodes(const Bytes& encoded, const std::string& path)
 {
     HostileFiles::write(path, encoded);
@@ -169,6 +182,10 @@ testing::AssertionResult CodecSamples::readAsOpenCVDecodes(const Bytes& encoded,
         decoded = cv::imdecode(encoded, cv::IMREAD_COLOR | cv::IMREAD_IGNORE_ORIENTATION);
     } catch (const cv::Exception&) {
         decoded.release();
+    }
+    // OpenCV gives a grey PFM in one channel, whatever the flags.
+    if (!decoded.empty() && decoded.channels() == 1) {
+        cv::cvtColor(decoded, decoded, cv::COLOR_GRAY2BGR);
     }
     if (read.empty() && decoded.empty()) {
         return testing::AssertionSuccess();

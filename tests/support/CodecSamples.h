@@ -2,14 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "lumivex/Capture/ImageHeader.h"
+
 #include <opencv2/core/mat.hpp>
 
 #include <string>
 #include <vector>
 
 // PNG and JPEG files of every layout their libraries write, made by libpng
-// and libjpeg themselves, and the check that the readers decode a file to
-// exactly the pixels OpenCV's own decoder gives for it.
+// and libjpeg themselves, and the check that the readers decode a file (of
+// any format) to exactly the pixels OpenCV's own decoder gives for it.
 namespace CodecSamples
 {
 using Bytes = std::vector<unsigned char>;
@@ -45,7 +47,12 @@ struct JpegLayout
 // at quality 85.
 Bytes jpeg(const cv::Mat& image, const JpegLayout& layout);
 
+// The header ImageHeader reads from the bytes; a default one (of no size)
+// when it reads none.
+ImageHeader headerOf(const Bytes& encoded);
+
 // Success when ImageRead reads the encoded file (written to path) to the
-// pixels cv::imdecode gives for it, or both find no image.
+// pixels cv::imdecode gives for it (a grey image as three equal channels),
+// or both find no image.
 testing::AssertionResult readAsOpenCVDecodes(const Bytes& encoded, const std::string& path);
 }
