@@ -38,15 +38,17 @@ QByteArray randomName()
 
 bool ReplacingFile::writeAll(const QString& path, const char* data, std::size_t size)
 {
-    // A NUL would cut the name short and name another file.
-    if (path.isEmpty() || path.contains(QChar(0))) {
-        return false;
-    }
-    ReplacingFile file(path.toUtf8());
-    return file.create() && file.write(data, size) && file.commit();
+    ReplacingFile file(path);
+    return file.stage(data, size) && file.commit();
 }
 
-ReplacingFile::ReplacingFile(const QByteArray& target) : target(target), fd(-1), renamed(false) {}
+ReplacingFile::ReplacingFile(const QString& path) : target(path.toUtf8()), fd(-1), renamed(false), lastError(0)
+{
+    // A NUL would cut the name short and name another file.
+    if (path.isEmpty() || path.contains(QChar(0))) {
+        target.clear();
+    }
+}
 
 ReplacingFile::~ReplacingFile()
 {
@@ -56,6 +58,33 @@ ReplacingFile::~ReplacingFile()
     if (!renamed && !temporary.isEmpty()) {
         ::unlink(temporary.constData());
     }
+}
+
+bool ReplacingFile::stage(const char* data, std::size_t size)
+{
+    if (target.isEmpty()) {
+        lastError = EINVAL;
+        return false;
+    }
+    return create() && write(data, size) && finish();
+}
+
+bool ReplacingFile::commit()
+{
+    if (temporary.isEmpty() || fd >= 0 || renamed) {
+        lastError = EINVAL;
+        return false;
+    }
+    if (::rename(temporary.constData(), target.constData()) != 0) {
+        return failed();
+    }
+    renamed = true;
+    return true;
+}
+
+int ReplacingFile::error() const
+{
+    return lastError;
 }
 
 // In the target's own folder, so that the rename stays on one file system.
@@ -70,10 +99,10 @@ bool ReplacingFile::create()
             return true;
         }
         if (errno != EEXIST) {
-            return false;
+            return failed();
         }
     }
-    return false;
+    return failed();
 }
 
 bool ReplacingFile::write(const char* data, std::size_t size)
@@ -84,7 +113,11 @@ bool ReplacingFile::write(const char* data, std::size_t size)
         if (written < 0 && errno == EINTR) {
             continue;
         }
-        if (written <= 0) {
+        if (written < 0) {
+            return failed();
+        }
+        if (written == 0) {
+            lastError = EIO;
             return false;
         }
         done += static_cast<std::size_t>(written);
@@ -94,14 +127,18 @@ bool ReplacingFile::write(const char* data, std::size_t size)
 
 // The bytes reach the disk before the name does: after a crash the name
 // holds the old file or the whole new one, never an empty or short one.
-bool ReplacingFile::commit()
+bool ReplacingFile::finish()
 {
-    const bool synced = ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
+    const bool synced = ::fsync(fd) == 0 || failed();
+    const int descriptor = fd;
     fd = -1;
-    if (!synced || !closed || ::rename(temporary.constData(), target.constData()) != 0) {
-        return false;
-    }
-    renamed = true;
-    return true;
+    const bool closed = ::close(descriptor) == 0 || failed();
+    return synced && closed;
+}
+
+// Keeps the system's reason for the step that failed.
+bool ReplacingFile::failed()
+{
+    lastError = errno;
+    return false;
 }

@@ -26,19 +26,29 @@ public:
     // be made, written or renamed (a directory at path, a full disk).
     static bool writeAll(const QString& path, const char* data, std::size_t size);
 
-private:
-    explicit ReplacingFile(const QByteArray& target);
-    // Closes the new file and, unless it took the target's name, removes it.
+    // The two steps of writeAll apart, for a writer that puts several files
+    // in place together: stage writes the whole new file beside path and
+    // leaves path untouched, commit renames it over path. A staged file that
+    // was not committed is removed with the object.
+    explicit ReplacingFile(const QString& path);
     ~ReplacingFile();
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
+    bool stage(const char* data, std::size_t size);
+    bool commit();
+    // The system's error number of the last step that failed, 0 when none.
+    int error() const;
+
+private:
     bool create();
     bool write(const char* data, std::size_t size);
-    bool commit();
+    bool finish();
+    bool failed();
 
     QByteArray target;
     QByteArray temporary;
     int fd;
     bool renamed;
+    int lastError;
 };
