@@ -7,10 +7,10 @@
 
 namespace
 {
-// QTextStream takes at most 16 KiB from its device at a time, and a
-// character takes at most 4 bytes in any encoding it detects: a read of n
-// characters takes at most 4 n bytes and one fill more from the device.
-// Twice the fill is kept as a margin.
+// QTextStream takes at most 16 KiB from its device at a time, and no
+// character takes more than 4 bytes in the encodings it reads (UTF-8, UTF-16,
+// UTF-32, the locale's): a read of n characters takes at most 4 n bytes and
+// one fill more from the device. Twice the fill is kept as a margin.
 constexpr qint64 fillMargin = qint64(64) << 10;
 }
 
@@ -56,8 +56,9 @@ void LinePieceReader::readPiece()
 // nothing shows it afterwards. So a bounded read is made only while the
 // device holds more bytes than the read can take; in the last stretch of
 // the file the rest of the text, which is then small, is read whole. The
-// end of a string is known exactly, and a sequential device has no size:
-// both are read in bounded pieces throughout.
+// end of a string is known exactly: it is read in bounded pieces
+// throughout. So is a sequential device, which has no size: a line ends
+// where it runs dry, as readLine ends it there.
 bool LinePieceReader::inLastStretch()
 {
     QIODevice* device = stream.device();
