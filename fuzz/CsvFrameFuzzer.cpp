@@ -18,8 +18,9 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QList>
 #include <QString>
-#include <QStringList>
+#include <QStringView>
 #include <QTextStream>
 
 #include <opencv2/core.hpp>
@@ -34,10 +35,10 @@ const char* const target = "CsvFrameFuzzer";
 // More than any text the fuzzer writes holds; a bound should a read take no
 // line.
 const int mostFrames = 4096;
-// QTextStream::pos on a device decodes its buffer again byte by byte: the
-// positions of a device are compared for the first frames only, those of a
-// string after every frame.
-const int devicePositionFrames = 16;
+// QTextStream::pos on a device decodes its buffer again byte by byte, with
+// an allocation for every byte: positions are compared on strings, where pos
+// costs nothing. On a device a frame that took other lines shows in the
+// frames after it and at the end.
 
 // The frame the plain reading gives of `rows` lines of `reference`, or an
 // empty matrix; the lines are taken either way.
@@ -49,10 +50,12 @@ cv::Mat plainFrame(QTextStream& reference, int rows, int cols, int min, int max)
         if (reference.atEnd()) {
             return cv::Mat();
         }
-        const QStringList cells = reference.readLine().split(';');
+        const QString line = reference.readLine();
+        const QList<QStringView> cells = QStringView(line).split(u';');
         complete = complete && cells.size() >= cols;
         for (int c = 0; complete && c < cols; ++c) {
-            frame.at<uchar>(r, c) = ImageRead().compPixel(cells.at(c), min, max);
+            const QStringView cell = cells.at(c);
+            frame.at<uchar>(r, c) = ImageRead().compPixel(QString::fromRawData(cell.data(), cell.size()), min, max);
         }
     }
     return complete ? frame : cv::Mat();
@@ -101,10 +104,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!frame.empty()) {
             FuzzRule::check(frame.type() == CV_8UC1 && frame.rows == rows && frame.cols == cols, target,
                             "a frame of another size or type");
-            FuzzRule::check(cv::countNonZero(frame != expected) == 0, target, "a pixel unlike the plain reading's");
+            FuzzRule::check(cv::norm(frame, expected, cv::NORM_INF) == 0, target, "a pixel unlike the plain reading's");
         }
         FuzzRule::check(stream.atEnd() == reference.atEnd(), target, "the frame took other lines than its own");
-        if (fromString || frames < devicePositionFrames) {
+        if (fromString) {
             FuzzRule::check(stream.pos() == reference.pos(), target, "the frame took other lines than its own");
         }
         // Without rows no line is taken: every further read is the same.
