@@ -15,13 +15,22 @@
 // with 1 when a record is not the one its files give: images of the wrong
 // size are measured with status -1, refused files fail the analysis, and
 // the typical image under other contents is measured as it is.
+// Then the thermal-camera CSV source on the exports that cost the most: a
+// line of 3 GiB of NUL bytes, 10^9 NUL bytes and a line, one line of 300 M
+// ";", 20 M cells read as a 1 x 1 frame (the long ones scaled by the decode
+// limit's share of its default, sparse files where they are NULs), frame
+// sizes of 50000 x 50000 and 2147483647 x 1 over 12 bytes, and the largest
+// frame the limit lets through: one getFrame each, timed with its peak, and
+// wrong when a frame or a refusal is not the one expected.
 #include "ProcessStatus.h"
 
 #include "carvanta/Recognize.h"
+#include "lumivex/Capture/CaptureFromFlirCSV.h"
 #include "lumivex/Capture/DecodeLimit.h"
 #include "lumivex/Capture/ExrHeader.h"
 #include "lumivex/Capture/ImageHeader.h"
 #include "lumivex/Capture/JpegDecoder.h"
+#include "lumivex/Data/ImgOpenCV.h"
 #include "samples/HostileFiles.h"
 #include "samples/LayeredImageMaker.h"
 #include "samples/RasterFiles.h"
@@ -300,20 +309,100 @@ bool rightRecord(const RecognizeResult& record, Expect expect, bool hostile1, bo
     return record.flag == 1 && right(0, hostile1) && right(1, hostile2);
 }
 
+// Times call, which says whether its result is right, with the resident
+// size before it and the peak during it.
+Figures measured(const std::function<bool()>& call)
+{
+    ProcessStatus::resetPeakResident();
+    const long before = ProcessStatus::residentKilobytes();
+    const auto start = std::chrono::steady_clock::now();
+    const bool right = call();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return Figures{seconds, before, ProcessStatus::peakResidentKilobytes(), right};
+}
+
 Figures measure(const std::string& path1, const std::string& path2, const std::function<bool(const RecognizeResult&)>& right)
 {
     const std::u16string utf16Path1 = QString::fromStdString(path1).toStdU16String();
     const std::u16string utf16Path2 = QString::fromStdString(path2).toStdU16String();
-    RecognizeResult record;
-    std::memset(&record, 0, sizeof record);
-    ProcessStatus::resetPeakResident();
-    const long before = ProcessStatus::residentKilobytes();
-    const auto start = std::chrono::steady_clock::now();
-    Recognize(reinterpret_cast<const unsigned short*>(utf16Path1.c_str()),
-              reinterpret_cast<const unsigned short*>(utf16Path2.c_str()), &record);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return Figures{seconds, before, ProcessStatus::peakResidentKilobytes(), right(record)};
+    return measured([&] {
+        RecognizeResult record;
+        std::memset(&record, 0, sizeof record);
+        Recognize(reinterpret_cast<const unsigned short*>(utf16Path1.c_str()),
+                  reinterpret_cast<const unsigned short*>(utf16Path2.c_str()), &record);
+        return right(record);
+    });
 }
+
+struct CsvCase
+{
+    std::string title;
+    std::string path;
+    int width;
+    int height;
+    // A frame, or else a read error.
+    bool frame;
+};
+
+std::vector<CsvCase> writeCsvCases(const TempDir& dir, long long limit)
+{
+    // The long lines shrink with the limit, so that a run under a small one stays small.
+    const double share = static_cast<double>(limit) / DecodeLimit::defaultMaxPixels;
+    const auto scaled = [&](double count) { return std::max(1LL, static_cast<long long>(count * share)); };
+    const auto sparse = [&](const std::string& name, long long bytes, const std::string& tail) {
+        HostileFiles::writeSparse(dir.file(name), bytes, tail);
+        return dir.file(name);
+    };
+    const auto repeated = [&](const std::string& name, const std::string& text, long long count, const std::string& tail) {
+        HostileFiles::writeRepeated(dir.file(name), text, count, tail);
+        return dir.file(name);
+    };
+    const cv::Size largest = largestWithin(limit);
+    std::string row;
+    for (int c = 0; c < largest.width; ++c) {
+        row += c == 0 ? "" : ";";
+        row += std::to_string(c % 41) + "," + std::to_string(c % 10);
+    }
+    return {
+        {"CSV, 3 GiB of NULs in one line", sparse("nuls.csv", scaled(3.0 * (1LL << 30)), ""), 1, 2, false},
+        {"CSV, 10^9 NULs, then a line", sparse("nuls-line.csv", scaled(1e9), "\n10\n"), 1, 1, true},
+        {"CSV, one line of 300 M \";\"", repeated("separators.csv", ";", scaled(3e8), "\n"), 1, 1, true},
+        {"CSV, 20 M cells as 1 x 1", repeated("cells.csv", "1;", scaled(2e7), "\n"), 1, 1, true},
+        {"CSV, 50000 x 50000 on 12 bytes", repeated("small.csv", "10;20\n", 2, ""), 50000, 50000, false},
+        {"CSV, 2147483647 x 1 on 12 bytes", dir.file("small.csv"), 2147483647, 1, false},
+        {"CSV, largest frame", repeated("largest.csv", row + "\r\n", largest.height, ""), largest.width,
+         largest.height, true}};
+}
+
+Figures measureCsv(const CsvCase& c)
+{
+    return measured([&] {
+        CaptureFromFlirCSV source(QString::fromStdString(c.path), 0, 40, c.width, c.height);
+        const ImgOpenCV* frame = source.getFrame();
+        if (!c.frame) {
+            return frame == nullptr && source.getStatus() == 1;
+        }
+        return frame != nullptr && frame->getDataConst()->size() == cv::Size(c.width, c.height);
+    });
+}
+
+// Prints the figures of each call and keeps the worst.
+struct Worst
+{
+    double seconds = 0;
+    long peakKilobytes = 0;
+    bool allRight = true;
+
+    void add(const std::string& title, const char* as, const Figures& figures)
+    {
+        std::printf("%-36s %-8s %8.2f %10.1f %10.1f  %s\n", title.c_str(), as, figures.seconds,
+                    figures.residentBeforeKilobytes / 1024.0, figures.peakKilobytes / 1024.0,
+                    figures.recordRight ? "as expected" : "WRONG");
+        seconds = std::max(seconds, figures.seconds);
+        peakKilobytes = std::max(peakKilobytes, figures.peakKilobytes);
+        allRight = allRight && figures.recordRight;
+    }
+};
 }
 
 int main(int argc, char** argv)
@@ -333,9 +422,7 @@ int main(int argc, char** argv)
 
     std::printf("decode limit %lld pixels\n%-36s %-8s %8s %10s %10s  %s\n", limit, "file", "as", "seconds",
                 "before MB", "peak MB", "record");
-    double worstSeconds = 0;
-    long worstPeak = 0;
-    bool allRight = true;
+    Worst worst;
     for (const Case& c : cases) {
         const struct
         {
@@ -344,20 +431,17 @@ int main(int argc, char** argv)
             bool hostile2;
         } positions[] = {{"image 1", true, false}, {"image 2", false, true}, {"both", true, true}};
         for (const auto& position : positions) {
-            const Figures figures = measure(position.hostile1 ? c.path : good, position.hostile2 ? c.path : good,
-                                            [&](const RecognizeResult& record) {
-                                                return rightRecord(record, c.expect, position.hostile1,
-                                                                   position.hostile2);
-                                            });
-            std::printf("%-36s %-8s %8.2f %10.1f %10.1f  %s\n", c.title.c_str(), position.as, figures.seconds,
-                        figures.residentBeforeKilobytes / 1024.0, figures.peakKilobytes / 1024.0,
-                        figures.recordRight ? "as expected" : "WRONG");
-            worstSeconds = std::max(worstSeconds, figures.seconds);
-            worstPeak = std::max(worstPeak, figures.peakKilobytes);
-            allRight = allRight && figures.recordRight;
+            worst.add(c.title, position.as,
+                      measure(position.hostile1 ? c.path : good, position.hostile2 ? c.path : good,
+                              [&](const RecognizeResult& record) {
+                                  return rightRecord(record, c.expect, position.hostile1, position.hostile2);
+                              }));
         }
     }
+    for (const CsvCase& c : writeCsvCases(dir, limit)) {
+        worst.add(c.title, "getFrame", measureCsv(c));
+    }
     std::printf("worst call: %.2f s (target under 5 s), worst peak resident size: %.1f MB (target under 400 MB)\n",
-                worstSeconds, worstPeak / 1024.0);
-    return allRight ? 0 : 1;
+                worst.seconds, worst.peakKilobytes / 1024.0);
+    return worst.allRight ? 0 : 1;
 }

@@ -283,3 +283,36 @@ HostileFiles::Bytes HostileFiles::greyPngWithSurplusData(const cv::Mat& grey, lo
     appendChunk(png, "IEND", Bytes());
     return png;
 }
+
+void HostileFiles::writeSparse(const std::string& path, long long bytes, const std::string& tail)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.close();
+    // Past the end of the file the system reads zeros without storing them.
+    if (::truncate(path.c_str(), static_cast<off_t>(bytes)) != 0) {
+        failed("truncate", path);
+    }
+    out.open(path, std::ios::binary | std::ios::app);
+    out << tail;
+    if (!out.good()) {
+        failed("writing", path);
+    }
+}
+
+void HostileFiles::writeRepeated(const std::string& path, const std::string& text, long long count,
+                                 const std::string& tail)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const long long perBlock = std::max<long long>(1, (1 << 20) / std::max<long long>(1, text.size()));
+    std::string block;
+    for (long long i = 0; i < perBlock; ++i) {
+        block += text;
+    }
+    for (long long done = 0; done < count && out.good(); done += perBlock) {
+        out.write(block.data(), static_cast<std::streamsize>(text.size() * std::min(perBlock, count - done)));
+    }
+    out << tail;
+    if (!out.good()) {
+        failed("writing", path);
+    }
+}

@@ -9,9 +9,10 @@
 // decodes much, or that a writer must replace, never write through: what no
 // reader may open (a FIFO without writer, a socket, a character device),
 // links to files elsewhere, and small image files whose headers ask for huge
-// decodes; and PNG files of a real image whose other contents would cost a
-// decoder that unpacks all of it gigabytes and minutes. Each maker throws
-// std::runtime_error when it cannot make its file.
+// decodes; PNG files of a real image whose other contents would cost a
+// decoder that unpacks all of it gigabytes and minutes; and text files of
+// lines that a reader must not hold. Each maker throws std::runtime_error
+// when it cannot make its file.
 namespace HostileFiles
 {
 using Bytes = std::vector<unsigned char>;
@@ -57,4 +58,11 @@ Bytes withMarkers(const Bytes& jpeg, int dataBytes, long long count);
 Bytes greyPngWithSurplusData(const cv::Mat& grey, long long surplusMiB);
 
 void write(const std::string& path, const Bytes& bytes);
+
+// Text files of lines too long to hold, for readers that must not hold a
+// line whole. A file of `bytes` NUL bytes, left as a hole that takes no
+// disk, then tail: gigabytes of one line for nothing.
+void writeSparse(const std::string& path, long long bytes, const std::string& tail);
+// A file of text repeated count times, then tail, written a block at a time.
+void writeRepeated(const std::string& path, const std::string& text, long long count, const std::string& tail);
 }

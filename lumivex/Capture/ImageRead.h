@@ -30,8 +30,11 @@ public:
     // One frame of a thermal-camera CSV export: `rows` lines of ";"-separated
     // cells, cell c of line r scaled by compPixel into byte c of row r. An
     // empty matrix when the stream ends inside the frame, when a line holds
-    // fewer than `cols` cells, or when a size is below 1; the frame's lines
-    // are consumed all the same, so the next frame starts where it should.
+    // fewer than `cols` cells, when a size is below 1, or when the frame has
+    // more pixels than DecodeLimit allows; the frame's lines are consumed all
+    // the same, so the next frame starts where it should. Lines and cells
+    // are read in pieces (see CsvFrameReader): the cost is the frame and a
+    // small buffer, whatever the lengths of the lines.
     cv::Mat readFlirCSV(QTextStream* stream, int rows, int cols, int type, int min, int max);
 
     // One cell as a pixel: below min 0, above max 255, else value / max * 255

@@ -1,5 +1,8 @@
 #include "lumivex/Capture/CaptureFromFlirCSV.h"
+#include "lumivex/Capture/CsvNumber.h"
+#include "lumivex/Capture/DecodeLimit.h"
 #include "lumivex/Capture/ImageRead.h"
+#include "lumivex/Capture/LinePieceReader.h"
 #include "lumivex/Data/ImgOpenCV.h"
 #include "samples/CounterSnapshot.h"
 #include "samples/HostileFiles.h"
@@ -15,11 +18,13 @@
 
 #include <opencv2/core.hpp>
 
+#include <cmath>
 #include <fstream>
 #include <initializer_list>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
-
 
 namespace
 {
@@ -113,18 +118,12 @@ class CsvFraming : public testing::TestWithParam<FramingCase>
 };
 
 const std::string twoFrames = "10;20\n30;40\n40;30\n20;10\n";
-}
+
 
 // After the listed reads, every further read answers as the last one did.
-TEST_P(CsvFraming, ReadsFrameByFrame)
+void expectReads(CaptureFromFlirCSV& source, const std::string& path, std::vector<Read> reads)
 {
-    const FramingCase& c = GetParam();
-    TempDir dir;
-    const std::string path = dir.file("export.csv");
-    writeBytes(path, c.bytes);
-    CaptureFromFlirCSV source(QString::fromStdString(path), 0, 40, c.width, c.height);
-
-    std::vector<Read> reads = c.reads;
+    const std::string name = path.substr(path.rfind('/') + 1);
     reads.push_back(reads.back());
     int frames = 0;
     for (std::size_t i = 0; i < reads.size(); ++i) {
@@ -133,7 +132,7 @@ TEST_P(CsvFraming, ReadsFrameByFrame)
         if (reads[i].kind == Read::Frame) {
             ASSERT_NE(got, nullptr) << source.getStatusMessage().toStdString();
             EXPECT_TRUE(PixelCompare::samePixels(*got->getDataConst(), reads[i].pixels));
-            EXPECT_EQ(got->getName(), "export.csv-" + std::to_string(frames++));
+            EXPECT_EQ(got->getName(), name + "-" + std::to_string(frames++));
             continue;
         }
         EXPECT_EQ(got, nullptr);
@@ -145,6 +144,17 @@ TEST_P(CsvFraming, ReadsFrameByFrame)
             EXPECT_EQ(source.getStatusMessage(), allLoaded);
         }
     }
+}
+}
+
+TEST_P(CsvFraming, ReadsFrameByFrame)
+{
+    const FramingCase& c = GetParam();
+    TempDir dir;
+    const std::string path = dir.file("export.csv");
+    writeBytes(path, c.bytes);
+    CaptureFromFlirCSV source(QString::fromStdString(path), 0, 40, c.width, c.height);
+    expectReads(source, path, c.reads);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -158,6 +168,9 @@ INSTANTIATE_TEST_SUITE_P(
         FramingCase{"CarriageReturnsBeforeLineFeedsAreDropped", "10;20\r\n30;40\r\n", 2, 2,
                     {frame({{63, 127}, {191, 255}}), end}},
         FramingCase{"LastLineWithoutLineFeed", "10;20\n30;40", 2, 2, {frame({{63, 127}, {191, 255}}), end}},
+        // readLine ends a line at "\n" alone: a lone "\r" is a character of its cell.
+        FramingCase{"LoneCarriageReturnIsNoLineEnd", "10\r20;30\n40;40\n", 2, 1,
+                    {frame({{0, 191}}), frame({{255, 255}}), end}},
         FramingCase{"ExtraCellsAndTrailingSeparatorsAreIgnored", "10;20;30;40\n30;40;\n", 2, 2,
                     {frame({{63, 127}, {191, 255}}), end}},
         FramingCase{"DecimalCommaEmptyAndTextCells", "20,5;;abc;1,2,3\n", 4, 1, {frame({{130, 0, 0, 0}}), end}},
@@ -332,3 +345,200 @@ INSTANTIATE_TEST_SUITE_P(
                     UnopenableCase{"LinkToCharacterDevice",
                                    [](const TempDir& d) { return made(d, HostileFiles::linkToZeroDevice); }}),
     NamedByTitle());
+
+namespace
+{
+struct HostileCase
+{
+    const char* title;
+    void (*make)(const std::string& path);
+    int width;
+    int height;
+    std::vector<Read> reads;
+
+    friend void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.title; }
+};
+
+class HostileCsv : public testing::TestWithParam<HostileCase>
+{
+};
+}
+
+// Lines far longer than a frame needs, and sizes that ask for gigabytes:
+// each costs one frame and a small buffer, and reads on in step with the
+// lines. The huge ones are sparse files.
+TEST_P(HostileCsv, CostsOneFrameAndReadsOnInStep)
+{
+    const HostileCase& c = GetParam();
+    TempDir dir;
+    const std::string path = dir.file("hostile.csv");
+    c.make(path);
+    CaptureFromFlirCSV source(QString::fromStdString(path), 0, 40, c.width, c.height);
+    expectReads(source, path, c.reads);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HostileCsv,
+    testing::Values(
+        // One line and one cell of 3 GiB: its pixel, then the frame's second
+        // line is missing.
+        HostileCase{"ThreeGibibytesOfNulsInOneLine",
+                    [](const std::string& p) { HostileFiles::writeSparse(p, 3LL << 30, ""); }, 1, 2, {error, end}},
+        HostileCase{"BillionNulsThenALine",
+                    [](const std::string& p) { HostileFiles::writeSparse(p, 1000000000, "\n10\n"); }, 1, 1,
+                    {frame({{0}}), frame({{63}}), end}},
+        HostileCase{"ThreeHundredMillionSeparators",
+                    [](const std::string& p) { HostileFiles::writeRepeated(p, ";", 300000000, "\n20;30\n"); }, 2, 1,
+                    {frame({{0, 0}}), frame({{127, 191}}), end}},
+        HostileCase{"TwentyMillionCellsReadAsOnePixel",
+                    [](const std::string& p) { HostileFiles::writeRepeated(p, "1;", 20000000, "\n20\n"); }, 1, 1,
+                    {frame({{6}}), frame({{127}}), end}},
+        // Beyond the decode limit: refused before any matrix, the frame's
+        // lines (as many as there are) taken.
+        HostileCase{"FiftyThousandSquaredOnTwelveBytes",
+                    [](const std::string& p) { writeBytes(p, "10;20\n30;40\n"); }, 50000, 50000, {error, end}},
+        HostileCase{"WidestIntOnOneLine", [](const std::string& p) { writeBytes(p, "10;20\n30;40\n"); },
+                    2147483647, 1, {error, error, end}},
+        HostileCase{"TallestIntOfOneColumn", [](const std::string& p) { writeBytes(p, "10\n20\n"); }, 1,
+                    2147483647, {error, end}}),
+    NamedByTitle());
+
+TEST(CaptureFromFlirCSV, FramesBeyondTheDecodeLimitAreRefusedAndTheirLinesTaken)
+{
+    TempDir dir;
+    const std::string path = dir.file("limit.csv");
+    writeBytes(path, "10;20;30\n30;40;40\n40;30;20\n20;10;10\n10;10;10\n");
+    const qint64 before = DecodeLimit::setMaxPixels(4);
+    CaptureFromFlirCSV narrow(QString::fromStdString(path), 0, 40, 2, 2);
+    CaptureFromFlirCSV wide(QString::fromStdString(path), 0, 40, 3, 2);
+    std::vector<Read> narrowReads = {frame({{63, 127}, {191, 255}}), frame({{255, 191}, {127, 63}}), error, end};
+    expectReads(narrow, path, narrowReads);
+    expectReads(wide, path, {error, error, error, end});
+    DecodeLimit::setMaxPixels(before);
+}
+
+namespace
+{
+// Longer than the pieces a line is read in.
+const int longRun = 3 * LinePieceReader::defaultPieceChars + 11;
+
+std::string run(char c, int count = longRun)
+{
+    return std::string(static_cast<std::size_t>(count), c);
+}
+}
+
+// A cell that the frame needs may be as long as its line: it is not held,
+// yet it reads as toDouble reads the whole of it.
+TEST(ReadFlirCSV, LongCellsReadAsTheirWholeText)
+{
+    const std::vector<std::string> cells = {
+        run('0') + "1",
+        run(' ') + "23,5" + run(' '),
+        "1" + run(' ') + "2",
+        "0," + run('0') + "7e" + std::to_string(longRun + 1),
+        "1" + run('0') + "e-" + std::to_string(longRun - 1),
+        "3" + run('0'),
+        "-0,0" + run('0') + "1",
+        "2" + run('5') + "e-" + std::to_string(longRun),
+        "1e" + run('0') + "1",
+        run('x'),
+        run('.'),
+    };
+    for (const std::string& cell : cells) {
+        SCOPED_TRACE(cell.substr(0, 12) + "..." + cell.substr(cell.size() - 12));
+        // A string stream is read in pieces throughout (a small file, in one).
+        QString text = QString::fromStdString(cell + ";30\n");
+        QTextStream stream(&text);
+        const cv::Mat m = ImageRead().readFlirCSV(&stream, 1, 2, CV_8UC1, -10, 40);
+        ASSERT_FALSE(m.empty());
+        EXPECT_EQ(static_cast<int>(m.at<uchar>(0, 0)),
+                  static_cast<int>(ImageRead().compPixel(QString::fromStdString(cell), -10, 40)));
+        EXPECT_EQ(static_cast<int>(m.at<uchar>(0, 1)), 191);
+        EXPECT_TRUE(stream.atEnd());
+    }
+}
+
+namespace
+{
+// toDouble's reading of a cell, as compPixel takes it: 0 where it finds no
+// finite number.
+double plainValue(QString text)
+{
+    bool isNumber = false;
+    const double v = text.replace(',', '.').toDouble(&isNumber);
+    return isNumber && std::isfinite(v) ? v : 0;
+}
+
+QString randomCell(std::mt19937& random)
+{
+    static const char16_t alphabet[] = u"0123456789000.,+-\u2212eE \t\u00a0x";
+    const int letters = static_cast<int>(sizeof alphabet / sizeof alphabet[0]) - 1;
+    QString cell;
+    for (int i = static_cast<int>(random() % 14); i > 0; --i) {
+        cell += QChar(alphabet[random() % letters]);
+    }
+    return cell;
+}
+}
+
+// Against toDouble itself, on short cells of the characters that matter and
+// on long numbers, each given in random stretches.
+TEST(CsvNumber, ReadsEveryCellAsToDoubleDoes)
+{
+    std::mt19937 random(22);
+    CsvNumber number;
+    for (int i = 0; i < 30000; ++i) {
+        QString cell = randomCell(random);
+        if (i % 10 == 0) {
+            const int lengths[] = {16, 400, 771, 772, 773, 801, 1500};
+            cell = QString(lengths[random() % 7], QChar('0' + static_cast<int>(random() % 10))) + cell;
+        }
+        number.reset();
+        for (int at = 0; at < cell.size();) {
+            const int stretch = 1 + static_cast<int>(random() % (cell.size() - at));
+            number.add(QStringView(cell).mid(at, stretch));
+            at += stretch;
+        }
+        ASSERT_EQ(number.value(), plainValue(cell)) << cell.toStdString();
+    }
+}
+
+// Against readLine on text of line ends and carriage returns, from a device
+// and from a string, in pieces of a few characters; the device texts reach
+// past the last stretch of the file, which is read whole.
+TEST(LinePieceReader, EndsLinesAsReadLineDoes)
+{
+    std::mt19937 random(7);
+    for (int i = 0; i < 24; ++i) {
+        const char letters[] = "\r\r\n\nab;1";
+        QByteArray text;
+        for (int n = i % 4 == 0 ? 200000 : static_cast<int>(random() % 400); n > 0; --n) {
+            text += letters[random() % 8];
+        }
+        const int pieceChars = 1 + static_cast<int>(random() % 6);
+        for (const bool fromString : {false, true}) {
+            SCOPED_TRACE("text " + std::to_string(i) + (fromString ? " from a string" : " from a device"));
+            QByteArray bytes = text;
+            QByteArray plainBytes = text;
+            QString string = QString::fromUtf8(text);
+            QString plainString = string;
+            std::unique_ptr<QTextStream> stream(fromString ? new QTextStream(&string) : new QTextStream(&bytes));
+            std::unique_ptr<QTextStream> plain(fromString ? new QTextStream(&plainString)
+                                                          : new QTextStream(&plainBytes));
+            LinePieceReader reader(*stream, pieceChars);
+            while (!plain->atEnd()) {
+                ASSERT_FALSE(stream->atEnd());
+                const QString expected = plain->readLine();
+                QString got;
+                reader.beginLine();
+                for (QStringView piece; reader.next(piece);) {
+                    got += piece.toString();
+                }
+                // A "\r\n" between two pieces leaves its "\r".
+                ASSERT_TRUE(got == expected || got == expected + "\r") << got.size() << " " << expected.size();
+            }
+            EXPECT_TRUE(stream->atEnd());
+        }
+    }
+}
