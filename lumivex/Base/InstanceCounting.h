@@ -20,6 +20,8 @@ LUMIVEX_EXPORT QString classNameFromSignature(const char* signature);
 // the top of the class body; it leaves the access public.
 // The name is built once per class: the signature text never changes, and
 // the string is never destroyed so objects released during exit still count.
+// Storage whose count failed (out of memory) is released before the
+// failure goes on, as the new expression cannot release it then.
 // The placement pair constructs in storage that someone else obtained, as
 // Qt's lists do for their items, so it counts nothing; without it the class
 // operator new would hide the global placement form.
@@ -34,7 +36,12 @@ public:                                                                         
     static void* operator new(std::size_t size)                                                             \
     {                                                                                                       \
         void* storage = ::operator new(size);                                                               \
-        InstanceCounter::create(getClassName());                                                            \
+        try {                                                                                               \
+            InstanceCounter::create(getClassName());                                                        \
+        } catch (...) {                                                                                     \
+            ::operator delete(storage);                                                                     \
+            throw;                                                                                          \
+        }                                                                                                   \
         return storage;                                                                                     \
     }                                                                                                       \
     static void operator delete(void* storage)                                                              \
