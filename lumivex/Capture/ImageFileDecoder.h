@@ -10,7 +10,8 @@
 // An image file decoded as it is read from its open descriptor, never held
 // whole in memory: the file of an image at the decode limit can be as large
 // as the image itself, and it would be alive beside the decoded pixels.
-// PNG and JPEG files go through PngDecoder and JpegDecoder; BMP and
+// PNG, JPEG, TIFF and WebP files go through PngDecoder, JpegDecoder,
+// TiffDecoder and WebpDecoder; BMP and
 // PBM/PGM/PPM files have their header checked against the decode limit and
 // are then decoded by OpenCV from the same open file.
 class LUMIVEX_EXPORT ImageFileDecoder
