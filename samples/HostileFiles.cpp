@@ -264,7 +264,8 @@ HostileFiles::Bytes riffWebp(const HostileFiles::Bytes& chunks)
 // The image chunk of a simple-format WebP, header included.
 HostileFiles::Bytes webpImageChunk(const HostileFiles::Bytes& webp)
 {
-    if (webp.size() < 20 || (std::memcmp(webp.data() + 12, "VP8 ", 4) != 0 && std::memcmp(webp.data() + 12, "VP8L", 4) != 0)) {
+    if (webp.size() < 20 ||
+        (std::memcmp(webp.data() + 12, "VP8 ", 4) != 0 && std::memcmp(webp.data() + 12, "VP8L", 4) != 0)) {
         throw std::runtime_error("no simple-format WebP");
     }
     return HostileFiles::Bytes(webp.begin() + 12, webp.end());

@@ -51,7 +51,9 @@ void setLayout(TIFF* tif, int width, int height, int samples, const Layout& layo
 void writeStriles(TIFF* tif, int width, int height, int planes, const Layout& layout, const Filler& fill)
 {
     const int strileWidth = layout.tileSide > 0 ? layout.tileSide : width;
-    const int strileHeight = layout.tileSide > 0 ? layout.tileSide : layout.rowsPerStrip > 0 ? layout.rowsPerStrip : height;
+    const int strileHeight = layout.tileSide > 0       ? layout.tileSide
+                             : layout.rowsPerStrip > 0 ? layout.rowsPerStrip
+                                                       : height;
     for (int plane = 0; plane < planes; ++plane) {
         for (int y = 0; y < height; y += strileHeight) {
             for (int x = 0; x < width; x += strileWidth) {
@@ -150,19 +152,20 @@ TiffWriter::Bytes TiffWriter::writeRaw(int width, int height, int samplesPerPixe
 {
     std::ostringstream out;
     TIFF* current = nullptr;
-    writeTo(out, width, height, samplesPerPixel, layout,
-            [&](TIFF* tif) {
-                current = tif;
-                if (configure) {
-                    configure(tif);
-                }
-            },
-            [&](Strile& strile) {
-                const tmsize_t size = layout.tileSide > 0 ? TIFFTileSize(current)
-                                                          : TIFFVStripSize(current, uint32_t(strile.rows));
-                strile.bytes.assign(size_t(size), 0);
-                fill(strile.bytes.data(), strile.bytes.size());
-            });
+    writeTo(
+        out, width, height, samplesPerPixel, layout,
+        [&](TIFF* tif) {
+            current = tif;
+            if (configure) {
+                configure(tif);
+            }
+        },
+        [&](Strile& strile) {
+            const tmsize_t size =
+                layout.tileSide > 0 ? TIFFTileSize(current) : TIFFVStripSize(current, uint32_t(strile.rows));
+            strile.bytes.assign(size_t(size), 0);
+            fill(strile.bytes.data(), strile.bytes.size());
+        });
     const std::string bytes = out.str();
     return Bytes(bytes.begin(), bytes.end());
 }

@@ -76,6 +76,37 @@ int mapNothing(thandle_t, void**, toff_t*)
 
 void unmapNothing(thandle_t, void*, toff_t) {}
 
+// The number of entries of the first directory, read from the header as
+// libtiff will read it; -1 when it cannot be read.
+qint64 firstDirectoryEntries(QIODevice& device)
+{
+    const QByteArray header = device.peek(16);
+    if (header.size() < 8) {
+        return -1;
+    }
+    const bool big = header[2] == '+' || header[3] == '+';
+    const bool littleEndian = header.startsWith("II");
+    const auto number = [littleEndian](const QByteArray& bytes, int at, int width) {
+        quint64 value = 0;
+        for (int i = 0; i < width; ++i) {
+            const auto byte = static_cast<uchar>(bytes[at + (littleEndian ? width - 1 - i : i)]);
+            value = value << 8 | byte;
+        }
+        return value;
+    };
+    if (big && header.size() < 16) {
+        return -1;
+    }
+    const quint64 at = big ? number(header, 8, 8) : number(header, 4, 4);
+    const int width = big ? 8 : 2;
+    if (at > quint64(device.size()) || !device.seek(static_cast<qint64>(at))) {
+        return -1;
+    }
+    const QByteArray count = device.read(width);
+    const bool read = count.size() == width && device.seek(0);
+    return read ? static_cast<qint64>(std::min<quint64>(number(count, 0, width), quint64(1) << 62)) : -1;
+}
+
 // libtiff's errors and warnings are not printed; its calls report failure.
 int tiffQuiet(TIFF*, void*, const char*, const char*, va_list)
 {
@@ -89,12 +120,13 @@ class TiffReading
 public:
     TiffReading(QIODevice& device, qint64 maxBytes) : input{&device, maxBytes}
     {
-        if (!device.seek(0) || !TiffDecoder::isTiff(device)) {
+        if (!device.seek(0) || !TiffDecoder::isTiff(device) ||
+            firstDirectoryEntries(device) > TiffDecoder::maxDirectoryEntries) {
             return;
         }
         options = TIFFOpenOptionsAlloc();
-        TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(std::min<qint64>(
-                                                         maxBytes, std::numeric_limits<tmsize_t>::max())));
+        TIFFOpenOptionsSetMaxSingleMemAlloc(
+            options, static_cast<tmsize_t>(std::min<qint64>(maxBytes, std::numeric_limits<tmsize_t>::max())));
         TIFFOpenOptionsSetErrorHandlerExtR(options, tiffQuiet, nullptr);
         TIFFOpenOptionsSetWarningHandlerExtR(options, tiffQuiet, nullptr);
         input.inDirectory = true;
@@ -243,8 +275,8 @@ struct TiffLayout
 void setOrientation(int orientation, TiffLayout& layout)
 {
     const int o = orientation;
-    layout.flipRows = o == ORIENTATION_BOTRIGHT || o == ORIENTATION_BOTLEFT || o == ORIENTATION_RIGHTBOT ||
-                      o == ORIENTATION_LEFTBOT;
+    layout.flipRows =
+        o == ORIENTATION_BOTRIGHT || o == ORIENTATION_BOTLEFT || o == ORIENTATION_RIGHTBOT || o == ORIENTATION_LEFTBOT;
     layout.flipColumns = o == ORIENTATION_TOPRIGHT || o == ORIENTATION_BOTRIGHT || o == ORIENTATION_RIGHTTOP ||
                          o == ORIENTATION_RIGHTBOT;
     layout.transposed = o >= ORIENTATION_LEFTTOP && o <= ORIENTATION_LEFTBOT;
@@ -294,6 +326,20 @@ qint64 heldBytes(TIFF* tif, const TiffLayout& layout, qint64 strileBytes, uint32
     return saturatingSum(saturatingSum(packed, coefficients), decoded);
 }
 
+// How many times a pixel and a strip or tile count for their decoder and
+// conversion.
+void costFactors(TIFF* tif, qint64& perPixel, qint64& perStrile)
+{
+    uint16_t compression = COMPRESSION_NONE;
+    uint16_t photometric = PHOTOMETRIC_MINISBLACK;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PHOTOMETRIC, &photometric);
+    const bool jpeg = compression == COMPRESSION_JPEG;
+    perPixel = (jpeg ? TiffDecoder::jpegPixelFactor : 1) *
+               (photometric == PHOTOMETRIC_CIELAB ? TiffDecoder::labPixelFactor : 1);
+    perStrile = TiffDecoder::pixelsPerStrile * (jpeg ? TiffDecoder::jpegStrileFactor : 1);
+}
+
 qint64 chargedPixels(TIFF* tif, const TiffLayout& layout)
 {
     const quint64 across = (quint64(layout.width) + layout.strileWidth - 1) / layout.strileWidth;
@@ -304,9 +350,12 @@ qint64 chargedPixels(TIFF* tif, const TiffLayout& layout)
     const qint64 strileBytes = static_cast<qint64>(layout.tiled ? TIFFTileSize64(tif) : TIFFStripSize64(tif));
     const qint64 decoded = saturatingProduct(quint64(strileBytes), striles) / heldBytesPerPixel;
     const qint64 held = heldBytes(tif, layout, strileBytes, striles);
+    qint64 perPixel = 1;
+    qint64 perStrile = 1;
+    costFactors(tif, perPixel, perStrile);
+    const qint64 pixels = saturatingProduct(quint64(std::max(covered, decoded)), quint64(perPixel));
     const qint64 beyondAllowance = std::max<qint64>(held - TiffDecoder::heldBytesAllowance, 0) / heldBytesPerPixel;
-    return saturatingSum(saturatingSum(std::max(covered, decoded), saturatingProduct(striles, TiffDecoder::pixelsPerStrile)),
-                         beyondAllowance);
+    return saturatingSum(saturatingSum(pixels, saturatingProduct(striles, quint64(perStrile))), beyondAllowance);
 }
 
 // The layout of a page that OpenCV reads and libtiff converts; false for
@@ -333,25 +382,30 @@ bool readLayout(TIFF* tif, const RgbaConversion& conversion, TiffLayout& layout)
     return true;
 }
 
+void storePixel(uint32_t pixel, uchar* out)
+{
+    out[0] = static_cast<uchar>(TIFFGetB(pixel));
+    out[1] = static_cast<uchar>(TIFFGetG(pixel));
+    out[2] = static_cast<uchar>(TIFFGetR(pixel));
+}
+
 // Converted RGBA pixels of row y from column x on into the image, upright,
 // in BGR order, as OpenCV takes them from libtiff.
-void storeRow(const uint32_t* abgr, uint32_t count, const TiffLayout& layout, uint32_t x, uint32_t y,
-              cv::Mat& image)
+void storeRow(const uint32_t* abgr, uint32_t count, const TiffLayout& layout, uint32_t x, uint32_t y, cv::Mat& image)
 {
     const uint32_t row = layout.flipRows ? layout.height - 1 - y : y;
+    if (!layout.transposed) {
+        uchar* out = image.ptr(static_cast<int>(row)) + 3 * size_t(x);
+        for (uint32_t i = 0; i < count; ++i, out += 3) {
+            storePixel(abgr[layout.flipColumns ? count - 1 - i : i], out);
+        }
+        return;
+    }
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t column = x + (layout.flipColumns ? count - 1 - i : i);
-        uchar* out = nullptr;
-        if (!layout.transposed) {
-            out = image.ptr(static_cast<int>(row)) + 3 * size_t(column);
-        } else if (!layout.turned) {
-            out = image.ptr(static_cast<int>(column)) + 3 * size_t(row);
-        } else {
-            out = image.ptr(static_cast<int>(layout.width - 1 - column)) + 3 * size_t(layout.height - 1 - row);
-        }
-        out[0] = static_cast<uchar>(TIFFGetB(abgr[i]));
-        out[1] = static_cast<uchar>(TIFFGetG(abgr[i]));
-        out[2] = static_cast<uchar>(TIFFGetR(abgr[i]));
+        storePixel(abgr[i], layout.turned ? image.ptr(static_cast<int>(layout.width - 1 - column)) +
+                                                3 * size_t(layout.height - 1 - row)
+                                          : image.ptr(static_cast<int>(column)) + 3 * size_t(row));
     }
 }
 
@@ -384,8 +438,9 @@ bool readStrile(TIFF* tif, const TiffLayout& layout, uint32_t x, uint32_t y, std
         std::vector<uint8_t>& plane = planes[static_cast<size_t>(p)];
         std::fill(plane.begin(), plane.end(), 0);
         const tmsize_t size = static_cast<tmsize_t>(plane.size());
-        const tmsize_t read = layout.tiled ? TIFFReadEncodedTile(tif, TIFFComputeTile(tif, x, y, 0, sample), plane.data(), size)
-                                           : TIFFReadEncodedStrip(tif, TIFFComputeStrip(tif, y, sample), plane.data(), size);
+        const tmsize_t read = layout.tiled
+                                  ? TIFFReadEncodedTile(tif, TIFFComputeTile(tif, x, y, 0, sample), plane.data(), size)
+                                  : TIFFReadEncodedStrip(tif, TIFFComputeStrip(tif, y, sample), plane.data(), size);
         if (read < 0) {
             return false;
         }
@@ -414,7 +469,8 @@ void putRows(TIFFRGBAImage& conversion, uint32_t* abgr, uint32_t columns, uint32
 bool readByStriles(TIFF* tif, TIFFRGBAImage& conversion, const TiffLayout& layout, cv::Mat& image)
 {
     const tmsize_t strileBytes = layout.tiled ? TIFFTileSize(tif) : TIFFStripSize(tif);
-    const tmsize_t groupBytes = layout.tiled ? TIFFVTileSize(tif, layout.rowsPerPut) : TIFFVStripSize(tif, layout.rowsPerPut);
+    const tmsize_t groupBytes =
+        layout.tiled ? TIFFVTileSize(tif, layout.rowsPerPut) : TIFFVStripSize(tif, layout.rowsPerPut);
     if (strileBytes <= 0 || groupBytes <= 0) {
         return false;
     }
@@ -431,7 +487,8 @@ bool readByStriles(TIFF* tif, TIFFRGBAImage& conversion, const TiffLayout& layou
             const auto skew = static_cast<int32_t>(layout.strileWidth - columns);
             for (uint32_t r = 0; r < rows; r += layout.rowsPerPut) {
                 const uint32_t group = std::min(layout.rowsPerPut, rows - r);
-                putRows(conversion, abgr.data(), columns, group, skew, planes, size_t(r / layout.rowsPerPut) * size_t(groupBytes));
+                putRows(conversion, abgr.data(), columns, group, skew, planes,
+                        size_t(r / layout.rowsPerPut) * size_t(groupBytes));
                 for (uint32_t g = 0; g < group; ++g) {
                     storeRow(abgr.data() + size_t(g) * columns, columns, layout, x, y + r + g, image);
                 }

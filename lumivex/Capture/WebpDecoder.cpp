@@ -87,7 +87,8 @@ bool readLayout(QIODevice& input, WebpLayout& layout)
     const QByteArray start = input.read(featureBytes);
     WebPBitstreamFeatures features;
     if (start.size() != featureBytes ||
-        WebPGetFeatures(reinterpret_cast<const uint8_t*>(start.constData()), featureBytes, &features) != VP8_STATUS_OK ||
+        WebPGetFeatures(reinterpret_cast<const uint8_t*>(start.constData()), featureBytes, &features) !=
+            VP8_STATUS_OK ||
         features.has_animation || features.width <= 0 || features.height <= 0) {
         return false;
     }
@@ -190,8 +191,9 @@ bool WebpDecoder::decode(QIODevice& input, qint64 maxPixels, qint64 maxBytes, cv
     image.create(layout.height, layout.width, CV_8UC3);
     const WebpDecoding decoding(image);
     const bool holdsStream = layout.lossless || layout.alpha;
-    const bool decoded = decoding.decoder != nullptr && (holdsStream ? feedWhole(input, layout.imageEnd, decoding.decoder)
-                                                                     : feedInBlocks(input, layout.imageEnd, decoding.decoder));
+    const bool decoded =
+        decoding.decoder != nullptr && (holdsStream ? feedWhole(input, layout.imageEnd, decoding.decoder)
+                                                    : feedInBlocks(input, layout.imageEnd, decoding.decoder));
     if (!decoded) {
         image.release();
     }

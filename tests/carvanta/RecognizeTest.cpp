@@ -359,9 +359,9 @@ TEST(Recognize, LosslessTiffAndWebpPairsGiveThePngPairsRecord)
     expectRecord(recordOf("sample.tif", written({})), png);
     expectRecord(recordOf("tiles.tif",
                           [&image](const std::string& path) {
-                              HostileFiles::write(path, TiffWriter::write(image, {8, PHOTOMETRIC_MINISBLACK,
-                                                                                  COMPRESSION_ADOBE_DEFLATE, false,
-                                                                                  64, 0}));
+                              HostileFiles::write(path,
+                                                  TiffWriter::write(image, {8, PHOTOMETRIC_MINISBLACK,
+                                                                            COMPRESSION_ADOBE_DEFLATE, false, 64, 0}));
                           }),
                  png);
     expectRecord(recordOf("sample.webp", written({cv::IMWRITE_WEBP_QUALITY, 101})), png);

@@ -289,13 +289,12 @@ const std::vector<BadInput>& badInputs()
          },
          Outcome::Good, 0, 0, 0},
         // Only regular files are read, and nothing that waits or never ends.
-        {"FIFO without writer",
-         [](const TempDir& d) { return written(d, "fifo.png", HostileFiles::makeFifo); }, Outcome::Failed, 0, 0, 0},
-        {"socket", [](const TempDir& d) { return written(d, "socket.png", HostileFiles::makeSocket); },
+        {"FIFO without writer", [](const TempDir& d) { return written(d, "fifo.png", HostileFiles::makeFifo); },
          Outcome::Failed, 0, 0, 0},
-        {"character device",
-         [](const TempDir& d) { return written(d, "zero.png", HostileFiles::linkToZeroDevice); }, Outcome::Failed, 0,
-         0, 0},
+        {"socket", [](const TempDir& d) { return written(d, "socket.png", HostileFiles::makeSocket); }, Outcome::Failed,
+         0, 0, 0},
+        {"character device", [](const TempDir& d) { return written(d, "zero.png", HostileFiles::linkToZeroDevice); },
+         Outcome::Failed, 0, 0, 0},
         // Small files that ask for gigabytes: refused by their headers.
         {"PNG of 20000 x 20000",
          [](const TempDir& d) {

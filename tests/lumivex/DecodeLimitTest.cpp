@@ -182,11 +182,18 @@ INSTANTIATE_TEST_SUITE_P(
     Files, CountingMoreThanItsPixels,
     testing::Values(CountedFile{"TiffStrips", [] { return greyTiff(noise(40, 30, CV_8UC1), 0, 4); }},
                     CountedFile{"TiffTiles", [] { return greyTiff(noise(40, 30, CV_8UC1), 16, 0); }},
-                    CountedFile{"WebpLossy", [] { return encoded(".webp", noise(40, 30), {cv::IMWRITE_WEBP_QUALITY, 80}); }},
+                    CountedFile{"WebpLossy",
+                                [] {
+                                    return encoded(".webp", noise(40, 30), {cv::IMWRITE_WEBP_QUALITY, 80});
+                                }},
                     CountedFile{"WebpLossyAlpha",
-                                [] { return encoded(".webp", noise(40, 30, CV_8UC4), {cv::IMWRITE_WEBP_QUALITY, 80}); }},
+                                [] {
+                                    return encoded(".webp", noise(40, 30, CV_8UC4), {cv::IMWRITE_WEBP_QUALITY, 80});
+                                }},
                     CountedFile{"WebpLossless",
-                                [] { return encoded(".webp", noise(40, 30), {cv::IMWRITE_WEBP_QUALITY, 101}); }}),
+                                [] {
+                                    return encoded(".webp", noise(40, 30), {cv::IMWRITE_WEBP_QUALITY, 101});
+                                }}),
     [](const testing::TestParamInfo<CountedFile>& info) { return std::string(info.param.title); });
 
 // What a decoder holds or spends more on counts more: a tile larger than

@@ -100,9 +100,11 @@ std::vector<TiffCase> everyLayout()
             const Storage& storage = storages[variant % 3];
             const Compression& compression = compressions[variant % 4];
             const bool planes = variant >= 4 && kind.samples > 1;
-            const TiffLayout layout{{kind.bits, kind.photometric, compression.scheme, planes, storage.tileSide,
-                                     storage.rowsPerStrip},
-                                    kind.samples, kind.alpha, ORIENTATION_TOPLEFT};
+            const TiffLayout layout{
+                {kind.bits, kind.photometric, compression.scheme, planes, storage.tileSide, storage.rowsPerStrip},
+                kind.samples,
+                kind.alpha,
+                ORIENTATION_TOPLEFT};
             // Whole tiles only, where OpenCV's pixels at the edge are wrong.
             const bool wholeTiles = kind.edgeTilesMisread && storage.tileSide > 0 && !planes;
             cases.push_back({std::string(kind.name) + storage.name + compression.name + (planes ? "Planes" : ""),
@@ -114,27 +116,44 @@ std::vector<TiffCase> everyLayout()
                               {"Ycc8", PHOTOMETRIC_YCBCR, 8, 3, 0}};
     for (const Kind& kind : jpegKinds) {
         for (const Storage& storage : {Storage{"Strips", 0, 16}, Storage{"Tiles", 16, 0}}) {
-            cases.push_back({std::string("Jpeg") + kind.name + storage.name, 45, 67,
+            cases.push_back({std::string("Jpeg") + kind.name + storage.name,
+                             45,
+                             67,
                              {{8, kind.photometric, COMPRESSION_JPEG, false, storage.tileSide, storage.rowsPerStrip},
-                              kind.samples, 0, ORIENTATION_TOPLEFT}});
+                              kind.samples,
+                              0,
+                              ORIENTATION_TOPLEFT}});
         }
     }
     for (const int scheme : {COMPRESSION_CCITTRLE, COMPRESSION_CCITTFAX3, COMPRESSION_CCITTFAX4}) {
-        cases.push_back({"Ccitt" + std::to_string(scheme), 29, 37,
+        cases.push_back({"Ccitt" + std::to_string(scheme),
+                         29,
+                         37,
                          {{1, PHOTOMETRIC_MINISWHITE, scheme, false, 0, 5}, 1, 0, ORIENTATION_TOPLEFT}});
     }
     for (int orientation = ORIENTATION_TOPLEFT; orientation <= ORIENTATION_LEFTBOT; ++orientation) {
         for (const Storage& storage : {Storage{"Strips", 0, 3}, Storage{"Tiles", 16, 0}}) {
-            cases.push_back({"Orientation" + std::to_string(orientation) + storage.name, 29, 37,
-                             {{8, PHOTOMETRIC_RGB, COMPRESSION_LZW, false, storage.tileSide, storage.rowsPerStrip}, 3,
-                              0, orientation}});
+            cases.push_back({"Orientation" + std::to_string(orientation) + storage.name,
+                             29,
+                             37,
+                             {{8, PHOTOMETRIC_RGB, COMPRESSION_LZW, false, storage.tileSide, storage.rowsPerStrip},
+                              3,
+                              0,
+                              orientation}});
         }
     }
-    cases.push_back({"OnePixel", 1, 1, {{8, PHOTOMETRIC_RGB, COMPRESSION_NONE, false, 0, 0}, 3, 0, ORIENTATION_TOPLEFT}});
-    cases.push_back({"LargeRgba16Tiles", 150, 200,
-                     {{16, PHOTOMETRIC_RGB, COMPRESSION_ADOBE_DEFLATE, false, 64, 0}, 4, EXTRASAMPLE_UNASSALPHA,
+    cases.push_back(
+        {"OnePixel", 1, 1, {{8, PHOTOMETRIC_RGB, COMPRESSION_NONE, false, 0, 0}, 3, 0, ORIENTATION_TOPLEFT}});
+    cases.push_back({"LargeRgba16Tiles",
+                     150,
+                     200,
+                     {{16, PHOTOMETRIC_RGB, COMPRESSION_ADOBE_DEFLATE, false, 64, 0},
+                      4,
+                      EXTRASAMPLE_UNASSALPHA,
                       ORIENTATION_TOPLEFT}});
-    cases.push_back({"LargeRgb8OneStrip", 150, 200,
+    cases.push_back({"LargeRgb8OneStrip",
+                     150,
+                     200,
                      {{8, PHOTOMETRIC_RGB, COMPRESSION_LZW, false, 0, 0}, 3, 0, ORIENTATION_TOPLEFT}});
     return cases;
 }
@@ -183,9 +202,9 @@ TEST(TiffDecoder, UncompressedTilesReadAsOpenCVReadsTheFile)
 {
     TempDir dir;
     const std::string path = dir.file("tiles.tif");
-    HostileFiles::write(path, CodecSamples::randomTiff(29, 37, {{8, PHOTOMETRIC_RGB, COMPRESSION_NONE, false, 16, 0}, 3, 0,
-                                                               ORIENTATION_TOPLEFT},
-                                                       2));
+    HostileFiles::write(
+        path, CodecSamples::randomTiff(
+                  29, 37, {{8, PHOTOMETRIC_RGB, COMPRESSION_NONE, false, 16, 0}, 3, 0, ORIENTATION_TOPLEFT}, 2));
     const cv::Mat decoded = cv::imread(path, cv::IMREAD_COLOR | cv::IMREAD_IGNORE_ORIENTATION);
     ASSERT_FALSE(decoded.empty());
     EXPECT_TRUE(PixelCompare::samePixels(readBack(path), decoded));
@@ -202,7 +221,9 @@ TEST(TiffDecoder, EdgeTilesOfDeepOrMultiSampleGreyAreRight)
     const TiffLayout layouts[] = {
         {{16, PHOTOMETRIC_MINISBLACK, COMPRESSION_LZW, false, 16, 0}, 1, 0, ORIENTATION_TOPLEFT},
         {{8, PHOTOMETRIC_MINISBLACK, COMPRESSION_LZW, false, 16, 0}, 2, EXTRASAMPLE_UNASSALPHA, ORIENTATION_TOPLEFT},
-        {{16, PHOTOMETRIC_MINISBLACK, COMPRESSION_ADOBE_DEFLATE, false, 16, 0}, 2, EXTRASAMPLE_ASSOCALPHA,
+        {{16, PHOTOMETRIC_MINISBLACK, COMPRESSION_ADOBE_DEFLATE, false, 16, 0},
+         2,
+         EXTRASAMPLE_ASSOCALPHA,
          ORIENTATION_TOPLEFT}};
     for (const TiffLayout& layout : layouts) {
         const bool deep = layout.file.bitsPerSample == 16;
@@ -214,7 +235,8 @@ TEST(TiffDecoder, EdgeTilesOfDeepOrMultiSampleGreyAreRight)
         channels[0].convertTo(grey, CV_8U, deep ? 1.0 / 256 : 1.0);
         // convertTo rounds; the high byte is wanted.
         if (deep) {
-            channels[0].forEach<uint16_t>([&grey](uint16_t& v, const int* at) { grey.at<uchar>(at[0], at[1]) = v >> 8; });
+            channels[0].forEach<uint16_t>(
+                [&grey](uint16_t& v, const int* at) { grey.at<uchar>(at[0], at[1]) = v >> 8; });
         }
         cv::Mat expected;
         cv::cvtColor(grey, expected, cv::COLOR_GRAY2BGR);
@@ -222,8 +244,8 @@ TEST(TiffDecoder, EdgeTilesOfDeepOrMultiSampleGreyAreRight)
         HostileFiles::write(path, CodecSamples::tiff(samples, layout, 1));
         const cv::Mat opencv = cv::imread(path, cv::IMREAD_COLOR | cv::IMREAD_IGNORE_ORIENTATION);
         ASSERT_FALSE(PixelCompare::samePixels(opencv, expected)) << "the fixture must be one that OpenCV misreads";
-        EXPECT_TRUE(PixelCompare::samePixels(readBack(path), expected)) << layout.samples << " samples of "
-                                                                       << layout.file.bitsPerSample << " bits";
+        EXPECT_TRUE(PixelCompare::samePixels(readBack(path), expected))
+            << layout.samples << " samples of " << layout.file.bitsPerSample << " bits";
     }
 }
 
@@ -243,7 +265,9 @@ TEST(TiffDecoder, SamplePhotographsInSeveralLayoutsReadAsOpenCVDecodesThem)
         const TiffLayout layouts[] = {
             {{8, PHOTOMETRIC_RGB, COMPRESSION_LZW, false, 0, 8}, 3, 0, ORIENTATION_TOPLEFT},
             {{8, PHOTOMETRIC_YCBCR, COMPRESSION_JPEG, false, 64, 0}, 3, 0, ORIENTATION_TOPLEFT},
-            {{16, PHOTOMETRIC_RGB, COMPRESSION_ADOBE_DEFLATE, true, 128, 0}, 4, EXTRASAMPLE_UNASSALPHA,
+            {{16, PHOTOMETRIC_RGB, COMPRESSION_ADOBE_DEFLATE, true, 128, 0},
+             4,
+             EXTRASAMPLE_UNASSALPHA,
              ORIENTATION_TOPLEFT},
             {{8, PHOTOMETRIC_MINISBLACK, COMPRESSION_PACKBITS, false, 0, 0}, 1, 0, ORIENTATION_TOPLEFT}};
         const cv::Mat* samples[] = {&rgb, &rgb, &deep, &grey};
@@ -266,7 +290,9 @@ TEST(TiffDecoder, BrokenFilesAreReadAsOpenCVReadsThemOrNotAtAll)
     cv::RNG random(5);
     const TiffLayout layouts[] = {
         {{8, PHOTOMETRIC_RGB, COMPRESSION_LZW, false, 0, 4}, 3, 0, ORIENTATION_TOPLEFT},
-        {{16, PHOTOMETRIC_MINISBLACK, COMPRESSION_ADOBE_DEFLATE, true, 16, 0}, 2, EXTRASAMPLE_UNASSALPHA,
+        {{16, PHOTOMETRIC_MINISBLACK, COMPRESSION_ADOBE_DEFLATE, true, 16, 0},
+         2,
+         EXTRASAMPLE_UNASSALPHA,
          ORIENTATION_BOTLEFT},
         {{8, PHOTOMETRIC_PALETTE, COMPRESSION_PACKBITS, false, 0, 0}, 1, 0, ORIENTATION_TOPLEFT},
         {{8, PHOTOMETRIC_YCBCR, COMPRESSION_JPEG, false, 16, 0}, 3, 0, ORIENTATION_TOPLEFT}};
@@ -284,9 +310,8 @@ TEST(TiffDecoder, BrokenFilesAreReadAsOpenCVReadsThemOrNotAtAll)
 TEST(TiffDecoder, StripThatFailsToDecodeMakesNoImage)
 {
     TempDir dir;
-    Bytes tiff = CodecSamples::randomTiff(40, 50, {{8, PHOTOMETRIC_RGB, COMPRESSION_LZW, false, 0, 4}, 3, 0,
-                                                   ORIENTATION_TOPLEFT},
-                                          3);
+    Bytes tiff = CodecSamples::randomTiff(
+        40, 50, {{8, PHOTOMETRIC_RGB, COMPRESSION_LZW, false, 0, 4}, 3, 0, ORIENTATION_TOPLEFT}, 3);
     // libtiff writes the strips from byte 8 on and the directory after them.
     std::fill(tiff.begin() + 8, tiff.begin() + 48, 0xFF);
     ASSERT_FALSE(cv::imdecode(tiff, cv::IMREAD_COLOR).empty()) << "the fixture must be one that OpenCV decodes";
@@ -323,43 +348,48 @@ cv::Mat greyNoise(int rows, int cols)
 
 Bytes greyTiff(const cv::Mat& grey, int tileSide, int rowsPerStrip)
 {
-    return TiffWriter::write(grey, {8, PHOTOMETRIC_MINISBLACK, COMPRESSION_ADOBE_DEFLATE, false, tileSide, rowsPerStrip});
+    return TiffWriter::write(grey,
+                             {8, PHOTOMETRIC_MINISBLACK, COMPRESSION_ADOBE_DEFLATE, false, tileSide, rowsPerStrip});
 }
 
 const qint64 defaultLimit = DecodeLimit::defaultMaxPixels;
 
 std::vector<HostileTiff> hostileTiffs()
 {
-    return {
-        {"DeclaringMoreThanTheLimit", writing([] { return HostileFiles::tiffDeclaring(20000, 20000); }), defaultLimit,
-         0},
-        {"SparseJustPastTheLimit", [](const std::string& path) { HostileFiles::writeSparseTiff(path, 101, 100); },
-         100 * 100, defaultLimit},
-        // OpenCV refuses tiles of more than 1 GiB as well.
-        {"TileOf65536Squared", writing([] { return HostileFiles::tiffWithTileSide(65536); }), defaultLimit, 0},
-        // The whole tile is decoded: it counts.
-        {"TileFarLargerThanTheImage", writing([] { return greyTiff(greyNoise(16, 16), 2048, 0); }), 1 << 20,
-         defaultLimit},
-        // libtiff decodes a strip down to the image's last row.
-        {"StripFarLongerThanTheImage", writing([] { return greyTiff(greyNoise(16, 16), 0, 1 << 20); }), 0,
-         defaultLimit},
-        {"StripInflatingFarPastItsSize", writing([] { return HostileFiles::greyTiffWithSurplusData(greyNoise(30, 40), 512); }),
-         0, defaultLimit},
-        {"StripForEveryRowOfATallImage", writing([] { return greyTiff(greyNoise(20000, 1), 0, 1); }), 1 << 20,
-         defaultLimit},
-        {"TagsOfMoreDataThanADirectoryNeeds",
-         writing([] { return HostileFiles::tiffWithSharedTagData(greyTiff(greyNoise(30, 40), 0, 8), 4000, 1 << 20); }),
-         defaultLimit, 0},
-        {"TagsOfSomeData",
-         writing([] { return HostileFiles::tiffWithSharedTagData(greyTiff(greyNoise(30, 40), 0, 8), 8, 1 << 20); }), 0,
-         defaultLimit},
-        {"HeaderAlone", writing([] { return Bytes{'I', 'I', 42, 0, 8, 0, 0, 0}; }), defaultLimit, 0},
-        {"DirectoryCutShort",
-         writing([] {
-             const Bytes whole = greyTiff(greyNoise(30, 40), 0, 8);
-             return Bytes(whole.begin(), whole.end() - 20);
-         }),
-         defaultLimit, 0}};
+    return {{"DeclaringMoreThanTheLimit", writing([] { return HostileFiles::tiffDeclaring(20000, 20000); }),
+             defaultLimit, 0},
+            {"SparseJustPastTheLimit", [](const std::string& path) { HostileFiles::writeSparseTiff(path, 101, 100); },
+             100 * 100, defaultLimit},
+            // OpenCV refuses tiles of more than 1 GiB as well.
+            {"TileOf65536Squared", writing([] { return HostileFiles::tiffWithTileSide(65536); }), defaultLimit, 0},
+            // The whole tile is decoded: it counts.
+            {"TileFarLargerThanTheImage", writing([] { return greyTiff(greyNoise(16, 16), 2048, 0); }), 1 << 20,
+             defaultLimit},
+            // libtiff decodes a strip down to the image's last row.
+            {"StripFarLongerThanTheImage", writing([] { return greyTiff(greyNoise(16, 16), 0, 1 << 20); }), 0,
+             defaultLimit},
+            {"StripInflatingFarPastItsSize",
+             writing([] { return HostileFiles::greyTiffWithSurplusData(greyNoise(30, 40), 512); }), 0, defaultLimit},
+            {"StripForEveryRowOfATallImage", writing([] { return greyTiff(greyNoise(20000, 1), 0, 1); }), 1 << 20,
+             defaultLimit},
+            {"TagsOfMoreDataThanADirectoryNeeds", writing([] {
+                 return HostileFiles::tiffWithSharedTagData(greyTiff(greyNoise(30, 40), 0, 8), 100, 1 << 20);
+             }),
+             defaultLimit, 0},
+            // libtiff takes them in, one by one, in seconds.
+            {"MoreTagsThanADirectoryNeeds", writing([] {
+                 return HostileFiles::tiffWithSharedTagData(greyTiff(greyNoise(30, 40), 0, 8), 2000, 1);
+             }),
+             defaultLimit, 0},
+            {"TagsOfSomeData",
+             writing([] { return HostileFiles::tiffWithSharedTagData(greyTiff(greyNoise(30, 40), 0, 8), 8, 1 << 20); }),
+             0, defaultLimit},
+            {"HeaderAlone", writing([] { return Bytes{'I', 'I', 42, 0, 8, 0, 0, 0}; }), defaultLimit, 0},
+            {"DirectoryCutShort", writing([] {
+                 const Bytes whole = greyTiff(greyNoise(30, 40), 0, 8);
+                 return Bytes(whole.begin(), whole.end() - 20);
+             }),
+             defaultLimit, 0}};
 }
 
 class HostileTiffFile : public testing::TestWithParam<HostileTiff>

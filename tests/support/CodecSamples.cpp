@@ -149,9 +149,8 @@ testing::AssertionResult compareRead(const Bytes& encoded, const std::string& pa
                                            << (read.empty() ? decoded.size() : read.size());
     }
     if (!PixelCompare::samePixels(read, decoded)) {
-        return testing::AssertionFailure() << "pixels differ: " << read.size() << " type " << read.type()
-                                           << " read, " << decoded.size() << " type " << decoded.type()
-                                           << " decoded by OpenCV";
+        return testing::AssertionFailure() << "pixels differ: " << read.size() << " type " << read.type() << " read, "
+                                           << decoded.size() << " type " << decoded.type() << " decoded by OpenCV";
     }
     return testing::AssertionSuccess();
 }
