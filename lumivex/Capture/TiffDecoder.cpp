@@ -114,7 +114,10 @@ int tiffQuiet(TIFF*, void*, const char*, const char*, va_list)
 }
 
 // libtiff's structures for the first page of the TIFF from the device's
-// start, with no allocation larger than the largest file.
+// start. libtiff's own bound on single allocations is not set: libtiff 4.5
+// reads through a null pointer in TIFFReadDirectory when it refuses one.
+// What libtiff allocates from the file is bounded by the directory's bytes,
+// what decoding allocates by the count checked before it.
 class TiffReading
 {
 public:
@@ -125,8 +128,6 @@ public:
             return;
         }
         options = TIFFOpenOptionsAlloc();
-        TIFFOpenOptionsSetMaxSingleMemAlloc(
-            options, static_cast<tmsize_t>(std::min<qint64>(maxBytes, std::numeric_limits<tmsize_t>::max())));
         TIFFOpenOptionsSetErrorHandlerExtR(options, tiffQuiet, nullptr);
         TIFFOpenOptionsSetWarningHandlerExtR(options, tiffQuiet, nullptr);
         input.inDirectory = true;
@@ -307,8 +308,9 @@ uint32_t rowsPerPut(TIFF* tif, const TIFFRGBAImage& image)
 }
 
 // What libtiff holds at once for the largest strip or tile, packed and,
-// where it is not read row by row, decoded: the packed bytes as the file
-// holds them, libjpeg's coefficients for a JPEG one.
+// where it is not read row by row, decoded (the packed bytes as the file
+// holds them, libjpeg's coefficients for a JPEG one), and the rows being
+// converted, decoded and as RGBA.
 qint64 heldBytes(TIFF* tif, const TiffLayout& layout, qint64 strileBytes, uint32_t striles)
 {
     const qint64 fileBytes = qint64(TIFFGetSizeProc(tif)(TIFFClientdata(tif)));
@@ -323,7 +325,10 @@ qint64 heldBytes(TIFF* tif, const TiffLayout& layout, qint64 strileBytes, uint32
     const qint64 strilePixels = saturatingProduct(layout.strileWidth, layout.strileHeight);
     const qint64 coefficients = compression == COMPRESSION_JPEG ? saturatingProduct(strilePixels, 2 * samples) : 0;
     const qint64 decoded = layout.byRows ? 0 : saturatingProduct(strileBytes, quint64(layout.planes));
-    return saturatingSum(saturatingSum(packed, coefficients), decoded);
+    const qint64 rgbaRows = saturatingProduct(quint64(layout.strileWidth) * layout.rowsPerPut, sizeof(uint32_t));
+    const qint64 rows =
+        layout.byRows ? saturatingSum(static_cast<qint64>(TIFFScanlineSize64(tif)), rgbaRows) : rgbaRows;
+    return saturatingSum(saturatingSum(packed, coefficients), saturatingSum(decoded, rows));
 }
 
 // How many times a pixel and a strip or tile count for their decoder and

@@ -197,13 +197,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CountedFile>& info) { return std::string(info.param.title); });
 
 // What a decoder holds or spends more on counts more: a tile larger than
-// the image, a strip for every row, lossy data of more bytes, a lossless
-// image (decoded whole at 4 bytes a pixel).
+// the image, a strip for every row, a row of millions of pixels (held
+// decoded and as RGBA), lossy data of more bytes, a lossless image (decoded
+// whole at 4 bytes a pixel).
 TEST(DecodeLimit, TiffAndWebpCountWhatTheirDecodersHoldAndSpend)
 {
     const cv::Mat grey = noise(64, 64, CV_8UC1);
     EXPECT_GE(countedPixels(greyTiff(grey, 1024, 0)), 1024 * 1024);
     EXPECT_GT(countedPixels(greyTiff(grey, 0, 1)), countedPixels(greyTiff(grey, 0, 64)));
+    const int wide = 1 << 21;
+    EXPECT_GT(countedPixels(TiffWriter::write(cv::Mat::zeros(1, wide, CV_16UC4),
+                                              {16, PHOTOMETRIC_RGB, COMPRESSION_NONE, false, 0, 0})),
+              2 * wide);
     const cv::Mat colour = noise(64, 64);
     const HostileFiles::Bytes detailed = encoded(".webp", colour, {cv::IMWRITE_WEBP_QUALITY, 100});
     const HostileFiles::Bytes coarse = encoded(".webp", colour, {cv::IMWRITE_WEBP_QUALITY, 5});
