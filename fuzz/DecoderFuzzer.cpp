@@ -1,14 +1,17 @@
-// libFuzzer target: the PNG and JPEG decoders on any bytes, from memory, at
-// thousands of inputs a second. The first byte chooses the decode limit (a
-// small one, so that a header can lie above it). Whatever the bytes, nothing
-// throws; a decode gives true with an 8-bit three-channel image of no more
-// pixels than the limit, or false with an empty one; an image is as large as
-// the header reader says the file declares; and every InstanceCounter count
-// is back afterwards.
+// libFuzzer target: the PNG, JPEG, TIFF and WebP decoders on any bytes, from
+// memory, at thousands of inputs a second. The first byte chooses the decode
+// limit (a small one, so that a header can lie above it). Whatever the
+// bytes, nothing throws; a decode gives true with an 8-bit three-channel
+// image of no more pixels than the limit, or false with an empty one; an
+// image is as large as the header reader says the file declares (and counts
+// no more than the limit); and every InstanceCounter count is back
+// afterwards.
 #include "FuzzRule.h"
 
 #include "lumivex/Capture/JpegDecoder.h"
 #include "lumivex/Capture/PngDecoder.h"
+#include "lumivex/Capture/TiffDecoder.h"
+#include "lumivex/Capture/WebpDecoder.h"
 #include "samples/CounterSnapshot.h"
 
 #include <QBuffer>
@@ -46,18 +49,32 @@ void decodePng(QBuffer& input, qint64 maxPixels)
     checkDecoded(decoded, image, maxPixels, declared);
 }
 
-void decodeJpeg(QBuffer& input, qint64 maxPixels)
+// A decoder whose header reader counts the pixels an image costs.
+struct CountingDecoder
 {
-    if (!JpegDecoder::isJpeg(input)) {
+    const char* format;
+    bool (*recognises)(QIODevice& input);
+    bool (*readHeader)(QIODevice& input, QSize& size, qint64& chargedPixels);
+    bool (*decode)(QIODevice& input, qint64 maxPixels, qint64 maxBytes, cv::Mat& image);
+};
+
+const CountingDecoder countingDecoders[] = {
+    {"JPEG", JpegDecoder::isJpeg, JpegDecoder::readHeader, JpegDecoder::decode},
+    {"TIFF", TiffDecoder::isTiff, TiffDecoder::readHeader, TiffDecoder::decode},
+    {"WebP", WebpDecoder::isWebp, WebpDecoder::readHeader, WebpDecoder::decode}};
+
+void decodeCounted(const CountingDecoder& decoder, QBuffer& input, qint64 maxPixels)
+{
+    if (!input.seek(0) || !decoder.recognises(input)) {
         return;
     }
     QSize declared;
     qint64 charged = 0;
-    const bool headerRead = JpegDecoder::readHeader(input, declared, charged);
+    const bool headerRead = decoder.readHeader(input, declared, charged);
     cv::Mat image;
-    const bool decoded = JpegDecoder::decode(input, maxPixels, input.size(), image);
+    const bool decoded = decoder.decode(input, maxPixels, input.size(), image);
     FuzzRule::check(!decoded || (headerRead && charged <= maxPixels), target,
-                    "a JPEG decoded whose header counts more than the limit");
+                    std::string("a ") + decoder.format + " decoded whose header counts more than the limit");
     checkDecoded(decoded, image, maxPixels, declared);
 }
 }
@@ -74,7 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
         QBuffer input(&bytes);
         input.open(QIODevice::ReadOnly);
         decodePng(input, maxPixels);
-        decodeJpeg(input, maxPixels);
+        for (const CountingDecoder& decoder : countingDecoders) {
+            decodeCounted(decoder, input, maxPixels);
+        }
     }
     FuzzRule::check(before.unchanged(), target, "an InstanceCounter count is not back: " + before.describeChanges());
     return 0;
