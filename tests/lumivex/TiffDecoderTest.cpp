@@ -63,11 +63,16 @@ struct Compression
     int scheme;
 };
 
+void add(std::vector<TiffCase>& cases, const std::string& title, int rows, int cols, const TiffWriter::Layout& file,
+         int samples, int alpha = 0, int orientation = ORIENTATION_TOPLEFT)
+{
+    cases.push_back({title, rows, cols, {file, samples, alpha, orientation}});
+}
+
 // Every kind of pixel OpenCV decodes (and some it refuses: 2 and 4 bits,
 // five samples), each in strips, in one strip and in tiles, plane by plane
-// where it has several samples, with every lossless compression; JPEG and
-// CCITT for the kinds they take; and the orientations turned upright.
-std::vector<TiffCase> everyLayout()
+// where it has several samples, with every lossless compression.
+std::vector<TiffCase> losslessLayouts()
 {
     const Kind kinds[] = {{"Bilevel", PHOTOMETRIC_MINISBLACK, 1, 1, 0},
                           {"BilevelWhite", PHOTOMETRIC_MINISWHITE, 1, 1, 0},
@@ -100,61 +105,43 @@ std::vector<TiffCase> everyLayout()
             const Storage& storage = storages[variant % 3];
             const Compression& compression = compressions[variant % 4];
             const bool planes = variant >= 4 && kind.samples > 1;
-            const TiffLayout layout{
-                {kind.bits, kind.photometric, compression.scheme, planes, storage.tileSide, storage.rowsPerStrip},
-                kind.samples,
-                kind.alpha,
-                ORIENTATION_TOPLEFT};
             // Whole tiles only, where OpenCV's pixels at the edge are wrong.
             const bool wholeTiles = kind.edgeTilesMisread && storage.tileSide > 0 && !planes;
-            cases.push_back({std::string(kind.name) + storage.name + compression.name + (planes ? "Planes" : ""),
-                             wholeTiles ? 32 : 29, wholeTiles ? 48 : 37, layout});
+            add(cases, std::string(kind.name) + storage.name + compression.name + (planes ? "Planes" : ""),
+                wholeTiles ? 32 : 29, wholeTiles ? 48 : 37,
+                {kind.bits, kind.photometric, compression.scheme, planes, storage.tileSide, storage.rowsPerStrip},
+                kind.samples, kind.alpha);
         }
     }
-    const Kind jpegKinds[] = {{"Grey8", PHOTOMETRIC_MINISBLACK, 8, 1, 0},
-                              {"Rgb8", PHOTOMETRIC_RGB, 8, 3, 0},
-                              {"Ycc8", PHOTOMETRIC_YCBCR, 8, 3, 0}};
-    for (const Kind& kind : jpegKinds) {
+    return cases;
+}
+
+// JPEG and CCITT for the kinds they take, the orientations turned upright,
+// one pixel, and images whose strips and tiles run over many reads.
+std::vector<TiffCase> everyLayout()
+{
+    std::vector<TiffCase> cases = losslessLayouts();
+    for (const Kind& kind : {Kind{"Grey8", PHOTOMETRIC_MINISBLACK, 8, 1, 0}, Kind{"Rgb8", PHOTOMETRIC_RGB, 8, 3, 0},
+                             Kind{"Ycc8", PHOTOMETRIC_YCBCR, 8, 3, 0}}) {
         for (const Storage& storage : {Storage{"Strips", 0, 16}, Storage{"Tiles", 16, 0}}) {
-            cases.push_back({std::string("Jpeg") + kind.name + storage.name,
-                             45,
-                             67,
-                             {{8, kind.photometric, COMPRESSION_JPEG, false, storage.tileSide, storage.rowsPerStrip},
-                              kind.samples,
-                              0,
-                              ORIENTATION_TOPLEFT}});
+            add(cases, std::string("Jpeg") + kind.name + storage.name, 45, 67,
+                {8, kind.photometric, COMPRESSION_JPEG, false, storage.tileSide, storage.rowsPerStrip}, kind.samples);
         }
     }
     for (const int scheme : {COMPRESSION_CCITTRLE, COMPRESSION_CCITTFAX3, COMPRESSION_CCITTFAX4}) {
-        cases.push_back({"Ccitt" + std::to_string(scheme),
-                         29,
-                         37,
-                         {{1, PHOTOMETRIC_MINISWHITE, scheme, false, 0, 5}, 1, 0, ORIENTATION_TOPLEFT}});
+        add(cases, "Ccitt" + std::to_string(scheme), 29, 37, {1, PHOTOMETRIC_MINISWHITE, scheme, false, 0, 5}, 1);
     }
     for (int orientation = ORIENTATION_TOPLEFT; orientation <= ORIENTATION_LEFTBOT; ++orientation) {
         for (const Storage& storage : {Storage{"Strips", 0, 3}, Storage{"Tiles", 16, 0}}) {
-            cases.push_back({"Orientation" + std::to_string(orientation) + storage.name,
-                             29,
-                             37,
-                             {{8, PHOTOMETRIC_RGB, COMPRESSION_LZW, false, storage.tileSide, storage.rowsPerStrip},
-                              3,
-                              0,
-                              orientation}});
+            add(cases, "Orientation" + std::to_string(orientation) + storage.name, 29, 37,
+                {8, PHOTOMETRIC_RGB, COMPRESSION_LZW, false, storage.tileSide, storage.rowsPerStrip}, 3, 0,
+                orientation);
         }
     }
-    cases.push_back(
-        {"OnePixel", 1, 1, {{8, PHOTOMETRIC_RGB, COMPRESSION_NONE, false, 0, 0}, 3, 0, ORIENTATION_TOPLEFT}});
-    cases.push_back({"LargeRgba16Tiles",
-                     150,
-                     200,
-                     {{16, PHOTOMETRIC_RGB, COMPRESSION_ADOBE_DEFLATE, false, 64, 0},
-                      4,
-                      EXTRASAMPLE_UNASSALPHA,
-                      ORIENTATION_TOPLEFT}});
-    cases.push_back({"LargeRgb8OneStrip",
-                     150,
-                     200,
-                     {{8, PHOTOMETRIC_RGB, COMPRESSION_LZW, false, 0, 0}, 3, 0, ORIENTATION_TOPLEFT}});
+    add(cases, "OnePixel", 1, 1, {8, PHOTOMETRIC_RGB, COMPRESSION_NONE, false, 0, 0}, 3);
+    add(cases, "LargeRgba16Tiles", 150, 200, {16, PHOTOMETRIC_RGB, COMPRESSION_ADOBE_DEFLATE, false, 64, 0}, 4,
+        EXTRASAMPLE_UNASSALPHA);
+    add(cases, "LargeRgb8OneStrip", 150, 200, {8, PHOTOMETRIC_RGB, COMPRESSION_LZW, false, 0, 0}, 3);
     return cases;
 }
 
@@ -229,14 +216,13 @@ TEST(TiffDecoder, EdgeTilesOfDeepOrMultiSampleGreyAreRight)
         const bool deep = layout.file.bitsPerSample == 16;
         cv::Mat samples(29, 37, CV_MAKETYPE(deep ? CV_16U : CV_8U, layout.samples));
         cv::randu(samples, 0, deep ? 65536 : 256);
-        std::vector<cv::Mat> channels;
-        cv::split(samples, channels);
-        cv::Mat grey;
-        channels[0].convertTo(grey, CV_8U, deep ? 1.0 / 256 : 1.0);
-        // convertTo rounds; the high byte is wanted.
-        if (deep) {
-            channels[0].forEach<uint16_t>(
-                [&grey](uint16_t& v, const int* at) { grey.at<uchar>(at[0], at[1]) = v >> 8; });
+        // The first sample of each pixel, its high byte at 16 bits.
+        cv::Mat grey(samples.size(), CV_8UC1);
+        for (int r = 0; r < samples.rows; ++r) {
+            for (int c = 0; c < samples.cols; ++c) {
+                const int at = c * layout.samples;
+                grey.at<uchar>(r, c) = deep ? static_cast<uchar>(samples.ptr<uint16_t>(r)[at] >> 8) : samples.ptr(r)[at];
+            }
         }
         cv::Mat expected;
         cv::cvtColor(grey, expected, cv::COLOR_GRAY2BGR);
