@@ -1,14 +1,16 @@
 // carvanta_worst_case [MAX_PIXELS]: one Recognize call on each of the files
 // that cost the most under the decode limit (the default, or MAX_PIXELS):
 // the largest images the limit lets through, in every reader's most costly
-// form (Sun raster, PAM, PFM, HDR and OpenEXR ones as large as what they
-// are charged lets them be, and an OpenEXR file of the most chunks); files
-// that must be refused at once (a FIFO, a device, headers declaring 20000 x
-// 20000, the typical image among empty PNG chunks or JPEG markers up to the
-// file limit); and files of the typical image with contents a decoder must
-// not unpack (PNG: 1000 compressed text chunks before or after the image
-// data, compressed zeros past the last row up to the file limit; OpenEXR:
-// the largest header allowed). Each runs as image 1, as image 2 and as both, beside the typical
+// form (Sun raster, PAM, PFM, HDR, OpenEXR, TIFF and WebP ones as large as
+// what they are charged lets them be, and an OpenEXR file of the most
+// chunks); files that must be refused at once (a FIFO, a device, headers
+// declaring 20000 x 20000, the typical image among empty PNG chunks or JPEG
+// markers up to the file limit, TIFF and WebP files that ask for much); and
+// files of the typical image with contents a decoder must not unpack (PNG:
+// 1000 compressed text chunks before or after the image data, compressed
+// zeros past the last row up to the file limit; TIFF: compressed zeros past
+// the strip; OpenEXR: the largest header allowed). Each runs as image 1, as
+// image 2 and as both, beside the typical
 // sample image. Prints the time of every call, the resident size before it
 // (what earlier calls left to the allocator included) and the peak resident
 // size of the process during the call, and the worst time and peak. Exits
@@ -31,13 +33,17 @@
 #include "lumivex/Capture/ImageHeader.h"
 #include "lumivex/Capture/JpegDecoder.h"
 #include "lumivex/Data/ImgOpenCV.h"
+#include "lumivex/Capture/TiffDecoder.h"
+#include "lumivex/Capture/WebpDecoder.h"
 #include "samples/HostileFiles.h"
 #include "samples/LayeredImageMaker.h"
 #include "samples/RasterFiles.h"
 #include "samples/TempDir.h"
+#include "samples/TiffWriter.h"
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 #include <opencv2/core.hpp>
@@ -49,6 +55,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -104,13 +111,81 @@ cv::Size largestWithin(long long pixels)
     return cv::Size(cols, static_cast<int>(pixels / cols));
 }
 
-long long chargedPixels(const HostileFiles::Bytes& bytes)
+long long chargedPixels(QIODevice& input)
 {
     ImageHeader header;
+    return ImageHeader::read(input, header) ? header.chargedPixels : -1;
+}
+
+long long chargedPixels(const HostileFiles::Bytes& bytes)
+{
     QByteArray raw(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
     QBuffer input(&raw);
     input.open(QIODevice::ReadOnly);
-    return ImageHeader::read(input, header) ? header.chargedPixels : -1;
+    return chargedPixels(input);
+}
+
+long long chargedPixelsOfFile(const std::string& path)
+{
+    QFile input(QString::fromStdString(path));
+    return input.open(QIODevice::ReadOnly) ? chargedPixels(input) : -1;
+}
+
+// Written by make at about the largest size that counts no more than the
+// limit, found from a first guess of pixels: counts grow about as the
+// pixels do.
+std::string largestCounted(long long pixels, long long limit, const std::string& path,
+                           const std::function<void(const std::string&, cv::Size)>& make)
+{
+    long long tried = std::max(1LL, pixels);
+    for (int attempt = 1;; ++attempt) {
+        const cv::Size size = largestWithin(tried);
+        make(path, size);
+        const long long counted = chargedPixelsOfFile(path);
+        const bool fits = counted > 0 && counted <= limit;
+        if ((fits && (attempt >= 3 || counted >= limit / 100 * 97)) || size.width < 16) {
+            return path;
+        }
+        const double scale = counted > 0 ? static_cast<double>(limit) / static_cast<double>(counted) : 0.97;
+        tried = static_cast<long long>(static_cast<double>(tried) * std::min(scale, 4.0) * (fits ? 0.995 : 0.98));
+    }
+}
+
+void writeTiff(const std::string& path, const cv::Mat& samples, const TiffWriter::Layout& layout, int alpha)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    TiffWriter::write(out, samples, layout, [alpha, &layout](TIFF* tif) {
+        if (alpha != 0) {
+            const auto kind = static_cast<uint16_t>(alpha);
+            TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, &kind);
+        }
+        // Fast to write; the noise does not pack anyway.
+        if (layout.compression == COMPRESSION_ADOBE_DEFLATE) {
+            TIFFSetField(tif, TIFFTAG_ZIPQUALITY, 1);
+        }
+        if (layout.compression == COMPRESSION_JPEG) {
+            TIFFSetField(tif, TIFFTAG_JPEGQUALITY, 100);
+        }
+    });
+}
+
+// Noise in the layout, as large as the limit lets it count.
+std::string largestTiff(const TempDir& dir, const std::string& name, long long pixels, long long limit, int type,
+                        const TiffWriter::Layout& layout)
+{
+    return largestCounted(pixels, limit, dir.file(name), [&](const std::string& path, cv::Size size) {
+        const int channels = CV_MAT_CN(type);
+        writeTiff(path, noise(size, type), layout, channels == 4 ? EXTRASAMPLE_UNASSALPHA : 0);
+    });
+}
+
+// Noise at the quality (lossless above 100), as large as the limit lets it count.
+std::string largestWebp(const TempDir& dir, const std::string& name, long long pixels, long long limit, int type,
+                        int quality)
+{
+    return largestCounted(pixels, limit, dir.file(name), [&](const std::string& path, cv::Size size) {
+        HostileFiles::write(path, encoded(".webp", noise(size, type), {cv::IMWRITE_WEBP_QUALITY, quality}));
+    });
 }
 
 // A progressive colour JPEG of noise at quality 100 with the most scans a
@@ -129,15 +204,23 @@ HostileFiles::Bytes largestProgressiveJpeg(long long limit)
     }
 }
 
-// The typical image with compressed zeros past its last row, as many as
-// the file limit leaves room for (about a kilobyte per mebibyte).
-HostileFiles::Bytes largestSurplusPng(const cv::Mat& typical)
+// The typical image with compressed zeros past its last row (of a PNG) or
+// past its strip (of a TIFF), as many as the file limit leaves room for
+// (about a kilobyte per mebibyte).
+HostileFiles::Bytes largestWithSurplus(const cv::Mat& typical,
+                                       HostileFiles::Bytes (*withSurplus)(const cv::Mat&, long long surplusMiB))
 {
-    const HostileFiles::Bytes probe = HostileFiles::greyPngWithSurplusData(typical, 64);
-    const HostileFiles::Bytes bare = HostileFiles::greyPngWithSurplusData(typical, 0);
+    const HostileFiles::Bytes probe = withSurplus(typical, 64);
+    const HostileFiles::Bytes bare = withSurplus(typical, 0);
     const long long perMebibyte = static_cast<long long>(probe.size() - bare.size()) / 64 + 1;
     const long long room = (DecodeLimit::maxFileBytes() - static_cast<long long>(bare.size())) / perMebibyte;
-    return HostileFiles::greyPngWithSurplusData(typical, room);
+    return withSurplus(typical, room);
+}
+
+std::string writtenFile(const TempDir& dir, const std::string& name, const HostileFiles::Bytes& bytes)
+{
+    HostileFiles::write(dir.file(name), bytes);
+    return dir.file(name);
 }
 
 // The largest nearly square image the make gives whose file counts at most
@@ -248,12 +331,72 @@ std::vector<Case> writeRasterCases(const std::function<std::string(const std::st
          Expect::Refused}};
 }
 
+// TIFF and WebP files: the costliest the limit lets through, one whose
+// strip goes on past its size, and files that must be refused.
+std::vector<Case> writeTiffAndWebpCases(const TempDir& dir, long long limit, const cv::Mat& typical)
+{
+    const auto file = [&](const std::string& name, const HostileFiles::Bytes& bytes) {
+        return writtenFile(dir, name, bytes);
+    };
+    const HostileFiles::Bytes typicalWebp = encoded(".webp", typical, {cv::IMWRITE_WEBP_QUALITY, 101});
+    const auto sparse = [](const std::string& path, cv::Size size) {
+        HostileFiles::writeSparseTiff(path, size.width, size.height);
+    };
+    const auto stripPerRow = [](const std::string& path, cv::Size size) {
+        writeTiff(path, noise(cv::Size(1, size.area()), CV_8UC1),
+                  {8, PHOTOMETRIC_MINISBLACK, COMPRESSION_LZW, false, 0, 1}, 0);
+    };
+    return {
+        {"TIFF, 16-bit RGBA, uncompressed, sparse", largestCounted(limit, limit, dir.file("sparse.tif"), sparse),
+         Expect::WrongSize},
+        {"TIFF, 16-bit RGBA noise, Deflate strip",
+         largestTiff(dir, "strip.tif", std::min(limit, (limit + TiffDecoder::heldBytesAllowance / 8) / 2), limit,
+                     CV_16UC4, {16, PHOTOMETRIC_RGB, COMPRESSION_ADOBE_DEFLATE, false, 0, 0}),
+         Expect::WrongSize},
+        {"TIFF, 16-bit RGBA noise, Deflate tiles",
+         largestTiff(dir, "tiles.tif", limit, limit, CV_16UC4,
+                     {16, PHOTOMETRIC_RGB, COMPRESSION_ADOBE_DEFLATE, false, 256, 0}),
+         Expect::WrongSize},
+        {"TIFF, colour noise, LZW strips",
+         largestTiff(dir, "lzw.tif", limit, limit, CV_8UC3, {8, PHOTOMETRIC_RGB, COMPRESSION_LZW, false, 0, 8}),
+         Expect::WrongSize},
+        {"TIFF, colour noise, JPEG tiles, q100",
+         largestTiff(dir, "jpeg.tif", limit / 6, limit, CV_8UC3, {8, PHOTOMETRIC_RGB, COMPRESSION_JPEG, false, 16, 0}),
+         Expect::WrongSize},
+        {"TIFF, colour noise, JPEG strips, q100",
+         largestTiff(dir, "jpeg-strips.tif", limit / 2, limit, CV_8UC3,
+                     {8, PHOTOMETRIC_RGB, COMPRESSION_JPEG, false, 0, 16}),
+         Expect::WrongSize},
+        {"TIFF, a strip for every row",
+         largestCounted(limit / (TiffDecoder::pixelsPerStrile + 1), limit, dir.file("rows.tif"), stripPerRow),
+         Expect::WrongSize},
+        {"TIFF, zeros past the strip",
+         file("surplus.tif", largestWithSurplus(typical, HostileFiles::greyTiffWithSurplusData)), Expect::Typical},
+        {"WebP, lossy colour noise, q100",
+         largestWebp(dir, "lossy.webp", limit / (1 + 5 * WebpDecoder::lossyPixelsPerByte / 4), limit, CV_8UC3, 100),
+         Expect::WrongSize},
+        {"WebP, lossy RGBA noise, q100",
+         largestWebp(dir, "alpha.webp", limit / (1 + 2 * WebpDecoder::lossyPixelsPerByte), limit, CV_8UC4, 100),
+         Expect::WrongSize},
+        {"WebP, lossless RGBA noise", largestWebp(dir, "lossless.webp", limit / 3, limit, CV_8UC4, 101),
+         Expect::WrongSize},
+        {"TIFF declaring 20000 x 20000", file("huge.tif", HostileFiles::tiffDeclaring(20000, 20000)), Expect::Refused},
+        {"TIFF of 4000 tags of one 1 MiB",
+         file("tags.tif", HostileFiles::tiffWithSharedTagData(
+                              TiffWriter::write(typical, {8, PHOTOMETRIC_MINISBLACK, COMPRESSION_LZW, false, 0, 16}),
+                              4000, 1 << 20)),
+         Expect::Refused},
+        {"WebP declaring 16384 x 16384",
+         file("huge.webp", HostileFiles::losslessWebpDeclaring(typicalWebp, 16384, 16384)), Expect::Refused},
+        {"WebP of a million chunks", file("chunks.webp", HostileFiles::webpWithChunks(typicalWebp, 1000000)),
+         Expect::Refused}};
+}
+
 std::vector<Case> writeCases(const TempDir& dir, long long limit)
 {
     const cv::Size largest = largestWithin(limit);
     const auto file = [&](const std::string& name, const HostileFiles::Bytes& bytes) {
-        HostileFiles::write(dir.file(name), bytes);
-        return dir.file(name);
+        return writtenFile(dir, name, bytes);
     };
     const cv::Mat typical = LayeredImageMaker().image();
     const HostileFiles::Bytes typicalPng = encoded(".png", typical);
@@ -276,7 +419,8 @@ std::vector<Case> writeCases(const TempDir& dir, long long limit)
          Expect::Typical},
         {"PNG, 1000 text chunks last", file("text-last.png", HostileFiles::withCompressedText(typicalPng, true)),
          Expect::Typical},
-        {"PNG, zeros past the last row", file("surplus.png", largestSurplusPng(typical)), Expect::Typical},
+        {"PNG, zeros past the last row",
+         file("surplus.png", largestWithSurplus(typical, HostileFiles::greyPngWithSurplusData)), Expect::Typical},
         {"PNG, empty chunks up to file limit", file("chunks.png", HostileFiles::withEmptyChunks(typicalPng, emptyPieces(12))),
          Expect::Refused},
         {"JPEG, empty markers up to file limit",
@@ -293,6 +437,8 @@ std::vector<Case> writeCases(const TempDir& dir, long long limit)
     HostileFiles::linkToZeroDevice(dir.file("zero.png"));
     const std::vector<Case> raster = writeRasterCases(file, limit, typical);
     cases.insert(cases.end(), raster.begin(), raster.end());
+    const std::vector<Case> tiffAndWebp = writeTiffAndWebpCases(dir, limit, typical);
+    cases.insert(cases.end(), tiffAndWebp.begin(), tiffAndWebp.end());
     return cases;
 }
 
@@ -395,7 +541,7 @@ struct Worst
 
     void add(const std::string& title, const char* as, const Figures& figures)
     {
-        std::printf("%-36s %-8s %8.2f %10.1f %10.1f  %s\n", title.c_str(), as, figures.seconds,
+        std::printf("%-40s %-8s %8.2f %10.1f %10.1f  %s\n", title.c_str(), as, figures.seconds,
                     figures.residentBeforeKilobytes / 1024.0, figures.peakKilobytes / 1024.0,
                     figures.recordRight ? "as expected" : "WRONG");
         seconds = std::max(seconds, figures.seconds);
@@ -420,7 +566,7 @@ int main(int argc, char** argv)
     // Making the files left hundreds of megabytes with the allocator.
     malloc_trim(0);
 
-    std::printf("decode limit %lld pixels\n%-36s %-8s %8s %10s %10s  %s\n", limit, "file", "as", "seconds",
+    std::printf("decode limit %lld pixels\n%-40s %-8s %8s %10s %10s  %s\n", limit, "file", "as", "seconds",
                 "before MB", "peak MB", "record");
     Worst worst;
     for (const Case& c : cases) {

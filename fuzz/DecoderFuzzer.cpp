@@ -1,19 +1,22 @@
-// libFuzzer target: the PNG and JPEG decoders and the header readers of the
-// formats OpenCV decodes after them (BMP, PBM/PGM/PPM, Sun raster, PAM, PFM,
-// Radiance HDR, OpenEXR) on any bytes, from memory, at thousands of inputs a
-// second. The first byte chooses the decode limit (a small one, so that a
-// header can lie above it). Whatever the bytes, nothing throws; a decode
-// gives true with an 8-bit three-channel image of no more pixels than the
-// limit, or false with an empty one; an image is as large as the header
-// reader says the file declares; OpenCV decodes a file whose header is read
-// inside the limit to an image of the declared size or to none, and an HDR
-// file to one always (its decoder keeps the file open when it fails); and
-// every InstanceCounter count is back afterwards.
+// libFuzzer target: the PNG, JPEG, TIFF and WebP decoders and the header
+// readers of the formats OpenCV decodes after them (BMP, PBM/PGM/PPM, Sun
+// raster, PAM, PFM, Radiance HDR, OpenEXR) on any bytes, from memory, at
+// thousands of inputs a second. The first byte chooses the decode limit (a
+// small one, so that a header can lie above it). Whatever the bytes, nothing
+// throws; a decode gives true with an 8-bit three-channel image of no more
+// pixels than the limit, or false with an empty one; an image is as large as
+// the header reader says the file declares (and counts no more than the
+// limit); OpenCV decodes a file whose header is read inside the limit to an
+// image of the declared size or to none, and an HDR file to one always (its
+// decoder keeps the file open when it fails); and every InstanceCounter
+// count is back afterwards.
 #include "FuzzRule.h"
 
 #include "lumivex/Capture/ImageHeader.h"
 #include "lumivex/Capture/JpegDecoder.h"
 #include "lumivex/Capture/PngDecoder.h"
+#include "lumivex/Capture/TiffDecoder.h"
+#include "lumivex/Capture/WebpDecoder.h"
 #include "samples/CounterSnapshot.h"
 
 #include <QBuffer>
@@ -52,25 +55,53 @@ void decodePng(QBuffer& input, qint64 maxPixels)
     checkDecoded(decoded, image, maxPixels, declared);
 }
 
-void decodeJpeg(QBuffer& input, qint64 maxPixels)
+// A decoder whose header reader counts the pixels an image costs.
+struct CountingDecoder
 {
-    if (!JpegDecoder::isJpeg(input)) {
+    const char* format;
+    bool (*recognises)(QIODevice& input);
+    bool (*readHeader)(QIODevice& input, QSize& size, qint64& chargedPixels);
+    bool (*decode)(QIODevice& input, qint64 maxPixels, qint64 maxBytes, cv::Mat& image);
+};
+
+const CountingDecoder countingDecoders[] = {
+    {"JPEG", JpegDecoder::isJpeg, JpegDecoder::readHeader, JpegDecoder::decode},
+    {"TIFF", TiffDecoder::isTiff, TiffDecoder::readHeader, TiffDecoder::decode},
+    {"WebP", WebpDecoder::isWebp, WebpDecoder::readHeader, WebpDecoder::decode}};
+
+void decodeCounted(const CountingDecoder& decoder, QBuffer& input, qint64 maxPixels)
+{
+    if (!input.seek(0) || !decoder.recognises(input)) {
         return;
     }
     QSize declared;
     qint64 charged = 0;
-    const bool headerRead = JpegDecoder::readHeader(input, declared, charged);
+    const bool headerRead = decoder.readHeader(input, declared, charged);
     cv::Mat image;
-    const bool decoded = JpegDecoder::decode(input, maxPixels, input.size(), image);
+    const bool decoded = decoder.decode(input, maxPixels, input.size(), image);
     FuzzRule::check(!decoded || (headerRead && charged <= maxPixels), target,
-                    "a JPEG decoded whose header counts more than the limit");
+                    std::string("a ") + decoder.format + " decoded whose header counts more than the limit");
     checkDecoded(decoded, image, maxPixels, declared);
+}
+
+// Whether one of the decoders above decodes the file itself.
+bool decodedByOurs(QBuffer& input)
+{
+    if (PngDecoder::isPng(input)) {
+        return true;
+    }
+    for (const CountingDecoder& decoder : countingDecoders) {
+        if (input.seek(0) && decoder.recognises(input)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // What OpenCV makes of a file the header readers let through.
 void decodeByOpenCV(QBuffer& input, QByteArray& bytes, qint64 maxPixels)
 {
-    if (PngDecoder::isPng(input) || JpegDecoder::isJpeg(input)) {
+    if (decodedByOurs(input)) {
         return;
     }
     ImageHeader header;
@@ -102,7 +133,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
         QBuffer input(&bytes);
         input.open(QIODevice::ReadOnly);
         decodePng(input, maxPixels);
-        decodeJpeg(input, maxPixels);
+        for (const CountingDecoder& decoder : countingDecoders) {
+            decodeCounted(decoder, input, maxPixels);
+        }
         decodeByOpenCV(input, bytes, maxPixels);
     }
     FuzzRule::check(before.unchanged(), target, "an InstanceCounter count is not back: " + before.describeChanges());

@@ -1,6 +1,7 @@
 #include "samples/HostileFiles.h"
 
 #include "samples/PngWriter.h"
+#include "samples/TiffWriter.h"
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -16,6 +17,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 namespace
@@ -107,6 +109,194 @@ size_t markerAt(const HostileFiles::Bytes& jpeg, unsigned char code, bool last)
         throw std::runtime_error("JPEG marker not found");
     }
     return found;
+}
+HostileFiles::Bytes packedZeros(z_stream& stream, const HostileFiles::Bytes& mebibyte)
+{
+    HostileFiles::Bytes packed;
+    deflateInto(stream, mebibyte, Z_FULL_FLUSH, packed);
+    return packed;
+}
+
+// The data packed by zlib, then surplusMiB mebibytes of zeros packed after
+// it in the same stream. After a full flush the compressor starts afresh,
+// so one packed mebibyte of zeros can be repeated; the checksum at the end
+// covers all.
+HostileFiles::Bytes zlibPackedWithZeros(const HostileFiles::Bytes& input, long long surplusMiB)
+{
+    const HostileFiles::Bytes mebibyte(1 << 20, 0);
+    z_stream stream{};
+    deflateInit(&stream, Z_BEST_COMPRESSION);
+    HostileFiles::Bytes data;
+    deflateInto(stream, input, Z_FULL_FLUSH, data);
+    const HostileFiles::Bytes zeros = packedZeros(stream, mebibyte);
+    HostileFiles::Bytes end;
+    deflateInto(stream, HostileFiles::Bytes(), Z_FINISH, end);
+    deflateEnd(&stream);
+    uLong checksum = adler32(adler32(0, nullptr, 0), input.data(), static_cast<uInt>(input.size()));
+    const uLong zerosChecksum = adler32(adler32(0, nullptr, 0), mebibyte.data(), static_cast<uInt>(mebibyte.size()));
+    for (long long i = 0; i < surplusMiB; ++i) {
+        data.insert(data.end(), zeros.begin(), zeros.end());
+        checksum = adler32_combine(checksum, zerosChecksum, static_cast<z_off_t>(mebibyte.size()));
+    }
+    end.resize(end.size() - 4);
+    appendBigEndian(end, static_cast<uint32_t>(checksum));
+    data.insert(data.end(), end.begin(), end.end());
+    return data;
+}
+
+uint32_t readLittle32(const HostileFiles::Bytes& bytes, size_t at)
+{
+    return uint32_t(bytes.at(at)) | uint32_t(bytes.at(at + 1)) << 8 | uint32_t(bytes.at(at + 2)) << 16 |
+           uint32_t(bytes.at(at + 3)) << 24;
+}
+
+uint16_t readLittle16(const HostileFiles::Bytes& bytes, size_t at)
+{
+    return static_cast<uint16_t>(bytes.at(at) | bytes.at(at + 1) << 8);
+}
+
+void putLittle32(HostileFiles::Bytes& bytes, size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i) {
+        bytes.at(at + static_cast<size_t>(i)) = static_cast<unsigned char>(value >> (8 * i));
+    }
+}
+
+void appendLittleEndian(HostileFiles::Bytes& bytes, uint32_t value, int width)
+{
+    for (int i = 0; i < width; ++i) {
+        bytes.push_back(static_cast<unsigned char>(value >> (8 * i)));
+    }
+}
+
+void appendLittleEndian24(HostileFiles::Bytes& bytes, uint32_t value)
+{
+    appendLittleEndian(bytes, value, 3);
+}
+
+// An entry of a little-endian classic TIFF directory: a value of up to 4
+// bytes in place, or the offset of the values.
+struct TiffEntry
+{
+    uint16_t tag;
+    uint16_t type;
+    uint32_t count;
+    uint32_t value;
+};
+
+std::vector<TiffEntry> firstDirectory(const HostileFiles::Bytes& tiff)
+{
+    if (tiff.size() < 8 || std::memcmp(tiff.data(), "II*", 4) != 0) {
+        throw std::runtime_error("no little-endian classic TIFF");
+    }
+    const size_t at = readLittle32(tiff, 4);
+    std::vector<TiffEntry> entries(readLittle16(tiff, at));
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const size_t entry = at + 2 + 12 * i;
+        entries[i] = {readLittle16(tiff, entry), readLittle16(tiff, entry + 2), readLittle32(tiff, entry + 4),
+                      readLittle32(tiff, entry + 8)};
+    }
+    return entries;
+}
+
+void setEntry(std::vector<TiffEntry>& entries, const TiffEntry& entry)
+{
+    const auto at = std::lower_bound(entries.begin(), entries.end(), entry.tag,
+                                     [](const TiffEntry& e, uint16_t tag) { return e.tag < tag; });
+    if (at != entries.end() && at->tag == entry.tag) {
+        *at = entry;
+    } else {
+        entries.insert(at, entry);
+    }
+}
+
+void appendDirectory(HostileFiles::Bytes& tiff, const std::vector<TiffEntry>& entries)
+{
+    appendLittleEndian(tiff, static_cast<uint32_t>(entries.size()), 2);
+    for (const TiffEntry& entry : entries) {
+        appendLittleEndian(tiff, entry.tag, 2);
+        appendLittleEndian(tiff, entry.type, 2);
+        appendLittleEndian(tiff, entry.count, 4);
+        appendLittleEndian(tiff, entry.value, 4);
+    }
+    appendLittleEndian(tiff, 0, 4); // no next directory
+}
+
+// The TIFF with the given first directory in place of its own, written at
+// its end; the data the entries point at stays where it is.
+HostileFiles::Bytes withFirstDirectory(const HostileFiles::Bytes& tiff, const std::vector<TiffEntry>& entries)
+{
+    HostileFiles::Bytes result = tiff;
+    result.resize((result.size() + 1) & ~size_t(1), 0);
+    putLittle32(result, 4, static_cast<uint32_t>(result.size()));
+    appendDirectory(result, entries);
+    return result;
+}
+
+// A little-endian classic TIFF of the data at byte 8 and the directory
+// after it.
+HostileFiles::Bytes classicTiff(const std::vector<TiffEntry>& entries, const HostileFiles::Bytes& data)
+{
+    HostileFiles::Bytes tiff = {'I', 'I', 42, 0, 8, 0, 0, 0};
+    tiff.insert(tiff.end(), data.begin(), data.end());
+    return withFirstDirectory(tiff, entries);
+}
+
+void appendWebpChunk(HostileFiles::Bytes& bytes, const char* kind, const HostileFiles::Bytes& payload)
+{
+    bytes.insert(bytes.end(), kind, kind + 4);
+    appendLittleEndian(bytes, static_cast<uint32_t>(payload.size()), 4);
+    bytes.insert(bytes.end(), payload.begin(), payload.end());
+    if (payload.size() % 2 != 0) {
+        bytes.push_back(0);
+    }
+}
+
+HostileFiles::Bytes riffWebp(const HostileFiles::Bytes& chunks)
+{
+    HostileFiles::Bytes riff = {'R', 'I', 'F', 'F'};
+    appendLittleEndian(riff, static_cast<uint32_t>(4 + chunks.size()), 4);
+    riff.insert(riff.end(), {'W', 'E', 'B', 'P'});
+    riff.insert(riff.end(), chunks.begin(), chunks.end());
+    return riff;
+}
+
+// The image chunk of a simple-format WebP, header included.
+HostileFiles::Bytes webpImageChunk(const HostileFiles::Bytes& webp)
+{
+    if (webp.size() < 20 ||
+        (std::memcmp(webp.data() + 12, "VP8 ", 4) != 0 && std::memcmp(webp.data() + 12, "VP8L", 4) != 0)) {
+        throw std::runtime_error("no simple-format WebP");
+    }
+    return HostileFiles::Bytes(webp.begin() + 12, webp.end());
+}
+
+// The size a simple-format WebP's image chunk declares.
+void webpSize(const HostileFiles::Bytes& webp, int& width, int& height)
+{
+    if (webpImageChunk(webp)[3] == 'L') {
+        const uint32_t bits = readLittle32(webp, 21);
+        width = static_cast<int>((bits & 0x3FFF) + 1);
+        height = static_cast<int>((bits >> 14 & 0x3FFF) + 1);
+    } else {
+        // After the frame tag (3 bytes) and the start code (3).
+        width = readLittle16(webp, 26) & 0x3FFF;
+        height = readLittle16(webp, 28) & 0x3FFF;
+    }
+}
+
+// The extended header chunk for the WebP's size, with the given flags.
+HostileFiles::Bytes extendedWebpHeader(const HostileFiles::Bytes& webp, unsigned char flags)
+{
+    int width = 0;
+    int height = 0;
+    webpSize(webp, width, height);
+    HostileFiles::Bytes payload = {flags, 0, 0, 0};
+    appendLittleEndian24(payload, static_cast<uint32_t>(width - 1));
+    appendLittleEndian24(payload, static_cast<uint32_t>(height - 1));
+    HostileFiles::Bytes chunk;
+    appendWebpChunk(chunk, "VP8X", payload);
+    return chunk;
 }
 }
 
@@ -247,28 +437,7 @@ HostileFiles::Bytes HostileFiles::greyPngWithSurplusData(const cv::Mat& grey, lo
         rows.push_back(0); // no filter
         rows.insert(rows.end(), grey.ptr(r), grey.ptr(r) + grey.cols);
     }
-    // After a full flush the compressor starts afresh, so one packed
-    // mebibyte of zeros can be repeated; the checksum at the end covers all.
-    const Bytes mebibyte(1 << 20, 0);
-    z_stream stream{};
-    deflateInit(&stream, Z_BEST_COMPRESSION);
-    Bytes data;
-    deflateInto(stream, rows, Z_FULL_FLUSH, data);
-    Bytes packedZeros;
-    deflateInto(stream, mebibyte, Z_FULL_FLUSH, packedZeros);
-    Bytes end;
-    deflateInto(stream, Bytes(), Z_FINISH, end);
-    deflateEnd(&stream);
-    uLong checksum = adler32(adler32(0, nullptr, 0), rows.data(), static_cast<uInt>(rows.size()));
-    const uLong zerosChecksum = adler32(adler32(0, nullptr, 0), mebibyte.data(), static_cast<uInt>(mebibyte.size()));
-    for (long long i = 0; i < surplusMiB; ++i) {
-        data.insert(data.end(), packedZeros.begin(), packedZeros.end());
-        checksum = adler32_combine(checksum, zerosChecksum, static_cast<z_off_t>(mebibyte.size()));
-    }
-    end.resize(end.size() - 4);
-    appendBigEndian(end, static_cast<uint32_t>(checksum));
-    data.insert(data.end(), end.begin(), end.end());
-
+    const Bytes data = zlibPackedWithZeros(rows, surplusMiB);
     Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Bytes header;
     appendBigEndian(header, static_cast<uint32_t>(grey.cols));
@@ -315,4 +484,129 @@ void HostileFiles::writeRepeated(const std::string& path, const std::string& tex
     if (!out.good()) {
         failed("writing", path);
     }
+}
+
+HostileFiles::Bytes HostileFiles::tiffDeclaring(int width, int height)
+{
+    const Bytes small = TiffWriter::write(cv::Mat::zeros(16, 16, CV_8UC1),
+                                          {8, PHOTOMETRIC_MINISBLACK, COMPRESSION_ADOBE_DEFLATE, false, 0, 0});
+    std::vector<TiffEntry> entries = firstDirectory(small);
+    setEntry(entries, {TIFFTAG_IMAGEWIDTH, TIFF_LONG, 1, static_cast<uint32_t>(width)});
+    setEntry(entries, {TIFFTAG_IMAGELENGTH, TIFF_LONG, 1, static_cast<uint32_t>(height)});
+    setEntry(entries, {TIFFTAG_ROWSPERSTRIP, TIFF_LONG, 1, static_cast<uint32_t>(height)});
+    return withFirstDirectory(small, entries);
+}
+
+HostileFiles::Bytes HostileFiles::tiffWithTileSide(int side)
+{
+    const Bytes small = TiffWriter::write(cv::Mat::zeros(16, 16, CV_8UC1),
+                                          {8, PHOTOMETRIC_MINISBLACK, COMPRESSION_ADOBE_DEFLATE, false, 16, 0});
+    std::vector<TiffEntry> entries = firstDirectory(small);
+    setEntry(entries, {TIFFTAG_TILEWIDTH, TIFF_LONG, 1, static_cast<uint32_t>(side)});
+    setEntry(entries, {TIFFTAG_TILELENGTH, TIFF_LONG, 1, static_cast<uint32_t>(side)});
+    return withFirstDirectory(small, entries);
+}
+
+void HostileFiles::writeSparseTiff(const std::string& path, int width, int height)
+{
+    // The four sample sizes at byte 8, the directory after them, the strip far behind.
+    const uint32_t stripAt = 4096;
+    const uint64_t stripBytes = uint64_t(width) * uint64_t(height) * 8;
+    const Bytes sampleBits = {16, 0, 16, 0, 16, 0, 16, 0};
+    const Bytes tiff = classicTiff({{TIFFTAG_IMAGEWIDTH, TIFF_LONG, 1, static_cast<uint32_t>(width)},
+                                    {TIFFTAG_IMAGELENGTH, TIFF_LONG, 1, static_cast<uint32_t>(height)},
+                                    {TIFFTAG_BITSPERSAMPLE, TIFF_SHORT, 4, 8},
+                                    {TIFFTAG_COMPRESSION, TIFF_SHORT, 1, COMPRESSION_NONE},
+                                    {TIFFTAG_PHOTOMETRIC, TIFF_SHORT, 1, PHOTOMETRIC_RGB},
+                                    {TIFFTAG_STRIPOFFSETS, TIFF_LONG, 1, stripAt},
+                                    {TIFFTAG_SAMPLESPERPIXEL, TIFF_SHORT, 1, 4},
+                                    {TIFFTAG_ROWSPERSTRIP, TIFF_LONG, 1, static_cast<uint32_t>(height)},
+                                    {TIFFTAG_STRIPBYTECOUNTS, TIFF_LONG, 1, static_cast<uint32_t>(stripBytes)},
+                                    {TIFFTAG_PLANARCONFIG, TIFF_SHORT, 1, PLANARCONFIG_CONTIG},
+                                    {TIFFTAG_EXTRASAMPLES, TIFF_SHORT, 1, EXTRASAMPLE_UNASSALPHA}},
+                                   sampleBits);
+    if (tiff.size() > stripAt || stripBytes > 0xFFFFFFFFu) {
+        throw std::runtime_error("no sparse TIFF of this size");
+    }
+    write(path, tiff);
+    if (::truncate(path.c_str(), static_cast<off_t>(stripAt + stripBytes)) != 0) {
+        failed("truncate", path);
+    }
+}
+
+HostileFiles::Bytes HostileFiles::greyTiffWithSurplusData(const cv::Mat& grey, long long surplusMiB)
+{
+    if (grey.type() != CV_8UC1 || grey.empty() || !grey.isContinuous()) {
+        throw std::runtime_error("the image with surplus data must be 8-bit grey");
+    }
+    const Bytes data = zlibPackedWithZeros(Bytes(grey.data, grey.data + grey.total()), surplusMiB);
+    return classicTiff({{TIFFTAG_IMAGEWIDTH, TIFF_LONG, 1, static_cast<uint32_t>(grey.cols)},
+                        {TIFFTAG_IMAGELENGTH, TIFF_LONG, 1, static_cast<uint32_t>(grey.rows)},
+                        {TIFFTAG_BITSPERSAMPLE, TIFF_SHORT, 1, 8},
+                        {TIFFTAG_COMPRESSION, TIFF_SHORT, 1, COMPRESSION_ADOBE_DEFLATE},
+                        {TIFFTAG_PHOTOMETRIC, TIFF_SHORT, 1, PHOTOMETRIC_MINISBLACK},
+                        {TIFFTAG_STRIPOFFSETS, TIFF_LONG, 1, 8},
+                        {TIFFTAG_SAMPLESPERPIXEL, TIFF_SHORT, 1, 1},
+                        {TIFFTAG_ROWSPERSTRIP, TIFF_LONG, 1, static_cast<uint32_t>(grey.rows)},
+                        {TIFFTAG_STRIPBYTECOUNTS, TIFF_LONG, 1, static_cast<uint32_t>(data.size())}},
+                       data);
+}
+
+HostileFiles::Bytes HostileFiles::tiffWithSharedTagData(const Bytes& tiff, int tags, long long tagBytes)
+{
+    Bytes bigger = tiff;
+    bigger.resize((bigger.size() + 3) & ~size_t(3), 0);
+    const auto at = static_cast<uint32_t>(bigger.size());
+    bigger.resize(bigger.size() + static_cast<size_t>(tagBytes), 0x55);
+    std::vector<TiffEntry> entries = firstDirectory(tiff);
+    for (int i = 0; i < tags; ++i) {
+        setEntry(entries, {static_cast<uint16_t>(60000 + i), TIFF_UNDEFINED, static_cast<uint32_t>(tagBytes), at});
+    }
+    return withFirstDirectory(bigger, entries);
+}
+
+HostileFiles::Bytes HostileFiles::webpWithChunks(const Bytes& webp, int count)
+{
+    Bytes chunks = extendedWebpHeader(webp, 0);
+    Bytes empty;
+    appendWebpChunk(empty, "prVt", Bytes());
+    const Bytes flood = repeated(empty, count);
+    chunks.insert(chunks.end(), flood.begin(), flood.end());
+    const Bytes image = webpImageChunk(webp);
+    chunks.insert(chunks.end(), image.begin(), image.end());
+    return riffWebp(chunks);
+}
+
+HostileFiles::Bytes HostileFiles::animatedWebp(const Bytes& webp)
+{
+    Bytes chunks = extendedWebpHeader(webp, 0x02);
+    appendWebpChunk(chunks, "ANIM", Bytes(6, 0));
+    int width = 0;
+    int height = 0;
+    webpSize(webp, width, height);
+    // At (0, 0), the frame's size less one, a duration of 100 ms, no blending.
+    Bytes frame = {0, 0, 0, 0, 0, 0};
+    appendLittleEndian24(frame, static_cast<uint32_t>(width - 1));
+    appendLittleEndian24(frame, static_cast<uint32_t>(height - 1));
+    appendLittleEndian24(frame, 100);
+    frame.push_back(0x02);
+    const Bytes image = webpImageChunk(webp);
+    frame.insert(frame.end(), image.begin(), image.end());
+    appendWebpChunk(chunks, "ANMF", frame);
+    return riffWebp(chunks);
+}
+
+HostileFiles::Bytes HostileFiles::losslessWebpDeclaring(const Bytes& webp, int width, int height)
+{
+    // The lossless header: its signature byte, then 14 bits each of width
+    // and height less one, the alpha bit and the version.
+    const size_t header = 21;
+    if (webp.size() < header + 4 || std::memcmp(webp.data() + 12, "VP8L", 4) != 0) {
+        throw std::runtime_error("no simple-format lossless WebP");
+    }
+    uint32_t bits = readLittle32(webp, header);
+    bits = (bits & 0xF0000000u) | static_cast<uint32_t>(width - 1) | static_cast<uint32_t>(height - 1) << 14;
+    Bytes declaring = webp;
+    putLittle32(declaring, header, bits);
+    return declaring;
 }

@@ -9,10 +9,10 @@
 // decodes much, or that a writer must replace, never write through: what no
 // reader may open (a FIFO without writer, a socket, a character device),
 // links to files elsewhere, and small image files whose headers ask for huge
-// decodes; PNG files of a real image whose other contents would cost a
-// decoder that unpacks all of it gigabytes and minutes; and text files of
-// lines that a reader must not hold. Each maker throws std::runtime_error
-// when it cannot make its file.
+// decodes; PNG and TIFF files of a real image whose other contents would
+// cost a decoder that unpacks all of it gigabytes and minutes; and text
+// files of lines that a reader must not hold. Each maker throws
+// std::runtime_error when it cannot make its file.
 namespace HostileFiles
 {
 using Bytes = std::vector<unsigned char>;
@@ -56,6 +56,36 @@ Bytes withMarkers(const Bytes& jpeg, int dataBytes, long long count);
 // its last row, with surplusMiB mebibytes of zeros (in about a kilobyte per
 // mebibyte): libpng inflates the surplus to its end after the last row.
 Bytes greyPngWithSurplusData(const cv::Mat& grey, long long surplusMiB);
+
+// A small grey TIFF whose header declares width x height, one strip of a
+// few hundred bytes: a decoder fills the whole declared size.
+Bytes tiffDeclaring(int width, int height);
+// A 16 x 16 grey TIFF in one tile whose header declares tiles of side x
+// side pixels: a decoder of whole tiles allocates one.
+Bytes tiffWithTileSide(int side);
+// An uncompressed 16-bit RGBA TIFF of width x height whose one strip is a
+// hole of a sparse file: as costly to decode as any uncompressed TIFF of
+// its size, yet it takes no space on disk.
+void writeSparseTiff(const std::string& path, int width, int height);
+// A TIFF of the 8-bit grey image in one Deflate strip whose data goes on
+// past the strip's size, with surplusMiB mebibytes of zeros (in about a
+// kilobyte per mebibyte).
+Bytes greyTiffWithSurplusData(const cv::Mat& grey, long long surplusMiB);
+// The TIFF with `tags` private tags more in its first directory, each of
+// tagBytes bytes and all of the same bytes at the end of the file: libtiff
+// reads and keeps the data of every tag.
+Bytes tiffWithSharedTagData(const Bytes& tiff, int tags, long long tagBytes);
+
+// The simple-format WebP (no extended header) with an extended header and
+// `count` empty chunks of a private kind before its image data: libwebp
+// takes each in turn, again for every block it is given.
+Bytes webpWithChunks(const Bytes& webp, int count);
+// The simple-format WebP as the one frame of an animation.
+Bytes animatedWebp(const Bytes& webp);
+// The simple-format lossless WebP whose header declares width x height (at
+// most 16384 each): libwebp's lossless decoder holds 4 bytes for every
+// declared pixel.
+Bytes losslessWebpDeclaring(const Bytes& webp, int width, int height);
 
 void write(const std::string& path, const Bytes& bytes);
 

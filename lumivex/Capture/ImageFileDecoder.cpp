@@ -5,6 +5,8 @@
 #include "lumivex/Capture/JpegDecoder.h"
 #include "lumivex/Capture/PngDecoder.h"
 #include "lumivex/Capture/RegularFile.h"
+#include "lumivex/Capture/TiffDecoder.h"
+#include "lumivex/Capture/WebpDecoder.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -19,6 +21,18 @@
 namespace
 {
 const int colourRead = cv::IMREAD_COLOR | cv::IMREAD_IGNORE_ORIENTATION;
+
+// The formats decoded as they are read, each by its own decoder.
+struct StreamDecoder
+{
+    bool (*recognises)(QIODevice& input);
+    bool (*decode)(QIODevice& input, qint64 maxPixels, qint64 maxBytes, cv::Mat& image);
+};
+
+const StreamDecoder streamDecoders[] = {{PngDecoder::isPng, PngDecoder::decode},
+                                        {JpegDecoder::isJpeg, JpegDecoder::decode},
+                                        {TiffDecoder::isTiff, TiffDecoder::decode},
+                                        {WebpDecoder::isWebp, WebpDecoder::decode}};
 
 // The name under which the open file itself can be opened once more, empty
 // when the system offers none (no /proc) or it names another file.
@@ -81,12 +95,11 @@ cv::Mat ImageFileDecoder::decodeColour(const QString& path)
         return cv::Mat();
     }
     cv::Mat decoded;
-    if (PngDecoder::isPng(file)) {
-        PngDecoder::decode(file, DecodeLimit::maxPixels(), maxBytes, decoded);
-    } else if (JpegDecoder::isJpeg(file)) {
-        JpegDecoder::decode(file, DecodeLimit::maxPixels(), maxBytes, decoded);
-    } else {
-        decoded = decodeCheckedByOpenCV(file);
+    for (const StreamDecoder& decoder : streamDecoders) {
+        if (decoder.recognises(file)) {
+            decoder.decode(file, DecodeLimit::maxPixels(), maxBytes, decoded);
+            return decoded;
+        }
     }
-    return decoded;
+    return decodeCheckedByOpenCV(file);
 }

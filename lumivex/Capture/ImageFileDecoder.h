@@ -10,10 +10,11 @@
 // An image file decoded as it is read from its open descriptor, never held
 // whole in memory: the file of an image at the decode limit can be as large
 // as the image itself, and it would be alive beside the decoded pixels.
-// PNG and JPEG files go through PngDecoder and JpegDecoder; BMP,
-// PBM/PGM/PPM, Sun raster, PAM, PFM, Radiance HDR and OpenEXR files have
-// their header checked against the decode limit (see ImageHeader) and are
-// then decoded by OpenCV from the same open file.
+// PNG, JPEG, TIFF and WebP files go through PngDecoder, JpegDecoder,
+// TiffDecoder and WebpDecoder; BMP, PBM/PGM/PPM, Sun raster, PAM, PFM,
+// Radiance HDR and OpenEXR files have their header checked against the
+// decode limit (see ImageHeader) and are then decoded by OpenCV from the
+// same open file.
 class LUMIVEX_EXPORT ImageFileDecoder
 {
     INSTANCE_COUNTED

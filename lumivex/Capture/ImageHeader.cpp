@@ -7,6 +7,8 @@
 #include "lumivex/Capture/PngDecoder.h"
 #include "lumivex/Capture/RadianceHeader.h"
 #include "lumivex/Capture/SunRasterHeader.h"
+#include "lumivex/Capture/TiffDecoder.h"
+#include "lumivex/Capture/WebpDecoder.h"
 
 #include <QImageReader>
 #include <QSize>
@@ -29,16 +31,34 @@ bool readPngHeader(QIODevice& input, ImageHeader& header)
     return true;
 }
 
-// The JPEG's header by libjpeg, with what it counts against a limit.
-bool readJpegHeader(QIODevice& input, ImageHeader& header)
+// A header read by a codec library, with what the image counts against a
+// limit: JPEG by libjpeg, TIFF by libtiff, WebP by libwebp.
+using CountingHeaderReader = bool (*)(QIODevice& input, QSize& size, qint64& chargedPixels);
+
+bool readCountedHeader(CountingHeaderReader reader, QIODevice& input, ImageHeader& header)
 {
     QSize size;
-    if (!JpegDecoder::readHeader(input, size, header.chargedPixels)) {
+    if (!reader(input, size, header.chargedPixels)) {
         return false;
     }
     header.width = size.width();
     header.height = size.height();
     return true;
+}
+
+bool readJpegHeader(QIODevice& input, ImageHeader& header)
+{
+    return readCountedHeader(JpegDecoder::readHeader, input, header);
+}
+
+bool readTiffHeader(QIODevice& input, ImageHeader& header)
+{
+    return readCountedHeader(TiffDecoder::readHeader, input, header);
+}
+
+bool readWebpHeader(QIODevice& input, ImageHeader& header)
+{
+    return readCountedHeader(WebpDecoder::readHeader, input, header);
 }
 
 // Qt's built-in readers, each asked for its own format only, so that no
@@ -72,7 +92,8 @@ bool ImageHeader::read(QIODevice& input, ImageHeader& header)
     header = ImageHeader();
     // Each reader knows its format by the signature OpenCV knows it by, so
     // that OpenCV picks the decoder of the header that was checked.
-    const bool known = readPngHeader(input, header) || readJpegHeader(input, header) || readQtHeader(input, header) ||
+    const bool known = readPngHeader(input, header) || readJpegHeader(input, header) || readTiffHeader(input, header) ||
+                       readWebpHeader(input, header) || readQtHeader(input, header) ||
                        SunRasterHeader::read(input, header) || PamHeader::read(input, header) ||
                        PfmHeader::read(input, header) || RadianceHeader::read(input, header) ||
                        ExrHeader::read(input, header);

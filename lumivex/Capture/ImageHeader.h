@@ -8,8 +8,9 @@
 
 // What an image file declares about itself, read before it is decoded, so
 // that a reader can refuse an image too large to decode. PNG headers are
-// read by libpng and JPEG headers by libjpeg (see PngDecoder and
-// JpegDecoder), BMP and PBM/PGM/PPM headers by Qt's image reader, Sun
+// read by libpng, JPEG headers by libjpeg, TIFF headers by libtiff and WebP
+// headers by libwebp (see PngDecoder, JpegDecoder, TiffDecoder and
+// WebpDecoder), BMP and PBM/PGM/PPM headers by Qt's image reader, Sun
 // raster, PAM, PFM and Radiance HDR headers by small readers of our own
 // and OpenEXR headers by OpenEXR (SunRasterHeader, PamHeader, PfmHeader,
 // RadianceHeader, ExrHeader); no other format is known here. Nothing is
@@ -39,6 +40,6 @@ public:
     int height = 0;
     // The pixels the image counts against a decode limit: width x height,
     // and more where its decoder costs more than its pixels (see the
-    // readers).
+    // readers and decoders).
     qint64 chargedPixels = 0;
 };

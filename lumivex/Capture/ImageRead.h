@@ -21,10 +21,10 @@ public:
     // The whole file decoded as an 8-bit three-channel BGR image in the
     // file's own pixel order (no EXIF rotation), whatever the file holds; an
     // empty matrix when it cannot be opened or holds no decodable image.
-    // Only a regular file of PNG, JPEG, BMP, PBM/PGM/PPM, Sun raster, PAM,
-    // PFM, Radiance HDR or OpenEXR is read (see ImageHeader), and only
-    // when its header keeps it inside DecodeLimit: anything else gives the
-    // empty matrix as well, before any pixel is decoded.
+    // Only a regular file of PNG, JPEG, TIFF, WebP, BMP, PBM/PGM/PPM, Sun
+    // raster, PAM, PFM, Radiance HDR or OpenEXR is read (see ImageHeader),
+    // and only when its header keeps it inside DecodeLimit: anything else
+    // gives the empty matrix as well, before any pixel is decoded.
     cv::Mat readImg(QString path);
 
     // One frame of a thermal-camera CSV export: `rows` lines of ";"-separated

@@ -6,7 +6,9 @@
 #include "platform/Logger/Logger.h"
 #include "samples/LayeredImageMaker.h"
 #include "samples/OverlayImageMaker.h"
+#include "samples/HostileFiles.h"
 #include "samples/TempDir.h"
+#include "samples/TiffWriter.h"
 #include "support/CountedRecognize.h"
 #include "support/Utf16Path.h"
 
@@ -333,6 +335,36 @@ TEST_P(RecognizeImagePair, FillsEveryFieldOfTheRecord)
     const PairCase& c = GetParam();
     const ImagePair pair(c.image1(), c.image2());
     expectRecord(pair.recognize(), filledRecord(c.expected1, c.expected2));
+}
+
+// The pair carvanta-make-sample writes, stored as lossless TIFF (in strips
+// as OpenCV writes it, and in tiles) and as lossless WebP: the same pixels
+// give the record of the PNG pair, byte for byte.
+TEST(Recognize, LosslessTiffAndWebpPairsGiveThePngPairsRecord)
+{
+    TempDir dir;
+    const cv::Mat image = LayeredImageMaker().image();
+    const auto recordOf = [&](const std::string& name, const std::function<void(const std::string&)>& write) {
+        const std::string path1 = dir.file("1 " + name);
+        const std::string path2 = dir.file("2 " + name);
+        write(path1);
+        write(path2);
+        return recognizeInto(codeUnits(utf16(path1)), codeUnits(utf16(path2)));
+    };
+    const auto written = [&image](const std::vector<int>& options) {
+        return [&image, options](const std::string& path) { ASSERT_TRUE(cv::imwrite(path, image, options)) << path; };
+    };
+    const Bytes png = recordOf("sample.png", written({}));
+    expectRecord(png, filledRecord(measured1(1234, 56, 1), measured2(1234, 56, 1)));
+    expectRecord(recordOf("sample.tif", written({})), png);
+    expectRecord(recordOf("tiles.tif",
+                          [&image](const std::string& path) {
+                              HostileFiles::write(path,
+                                                  TiffWriter::write(image, {8, PHOTOMETRIC_MINISBLACK,
+                                                                            COMPRESSION_ADOBE_DEFLATE, false, 64, 0}));
+                          }),
+                 png);
+    expectRecord(recordOf("sample.webp", written({cv::IMWRITE_WEBP_QUALITY, 101})), png);
 }
 
 namespace

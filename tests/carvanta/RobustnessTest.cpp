@@ -12,6 +12,7 @@
 #include "samples/OverlayImageMaker.h"
 #include "samples/RasterFiles.h"
 #include "samples/TempDir.h"
+#include "samples/TiffWriter.h"
 #include "support/CallWatchdog.h"
 #include "support/CountedRecognize.h"
 #include "support/Utf16Path.h"
@@ -119,6 +120,14 @@ std::string pngBytes(const cv::Mat& image)
     std::vector<uchar> buffer;
     EXPECT_TRUE(cv::imencode(".png", image, buffer));
     return std::string(buffer.begin(), buffer.end());
+}
+
+// Lossless above quality 100.
+HostileFiles::Bytes webpBytes(const cv::Mat& image, int quality)
+{
+    std::vector<uchar> buffer;
+    EXPECT_TRUE(cv::imencode(".webp", image, buffer, {cv::IMWRITE_WEBP_QUALITY, quality}));
+    return HostileFiles::Bytes(buffer.begin(), buffer.end());
 }
 
 cv::Mat goodImage()
@@ -310,13 +319,12 @@ const std::vector<BadInput>& badInputs()
          },
          Outcome::Good, 0, 0, 0},
         // Only regular files are read, and nothing that waits or never ends.
-        {"FIFO without writer",
-         [](const TempDir& d) { return written(d, "fifo.png", HostileFiles::makeFifo); }, Outcome::Failed, 0, 0, 0},
-        {"socket", [](const TempDir& d) { return written(d, "socket.png", HostileFiles::makeSocket); },
+        {"FIFO without writer", [](const TempDir& d) { return written(d, "fifo.png", HostileFiles::makeFifo); },
          Outcome::Failed, 0, 0, 0},
-        {"character device",
-         [](const TempDir& d) { return written(d, "zero.png", HostileFiles::linkToZeroDevice); }, Outcome::Failed, 0,
-         0, 0},
+        {"socket", [](const TempDir& d) { return written(d, "socket.png", HostileFiles::makeSocket); }, Outcome::Failed,
+         0, 0, 0},
+        {"character device", [](const TempDir& d) { return written(d, "zero.png", HostileFiles::linkToZeroDevice); },
+         Outcome::Failed, 0, 0, 0},
         // Small files that ask for gigabytes: refused by their headers.
         {"PNG of 20000 x 20000",
          [](const TempDir& d) {
@@ -355,6 +363,58 @@ const std::vector<BadInput>& badInputs()
              });
          },
          Outcome::Good, 0, 0, 0},
+        // TIFF and WebP files that ask for much, and a TIFF strip whose
+        // packed data goes on: the image is read as ever.
+        {"TIFF declaring 20000 x 20000",
+         [](const TempDir& d) {
+             return written(d, "huge.tif", [](const std::string& p) {
+                 HostileFiles::write(p, HostileFiles::tiffDeclaring(20000, 20000));
+             });
+         },
+         Outcome::Failed, 0, 0, 0},
+        {"uncompressed 16-bit RGBA TIFF of 8193 x 4096, sparse",
+         [](const TempDir& d) {
+             return written(d, "sparse.tif",
+                            [](const std::string& p) { HostileFiles::writeSparseTiff(p, 8193, 4096); });
+         },
+         Outcome::Failed, 0, 0, 0},
+        {"TIFF of the image with 4000 tags of the same 1 MiB",
+         [](const TempDir& d) {
+             return written(d, "tags.tif", [](const std::string& p) {
+                 const HostileFiles::Bytes tiff =
+                     TiffWriter::write(goodImage(), {8, PHOTOMETRIC_MINISBLACK, COMPRESSION_LZW, false, 0, 16});
+                 HostileFiles::write(p, HostileFiles::tiffWithSharedTagData(tiff, 4000, 1 << 20));
+             });
+         },
+         Outcome::Failed, 0, 0, 0},
+        {"TIFF whose strip inflates to 4 GiB past its size",
+         [](const TempDir& d) {
+             return written(d, "surplus.tif", [](const std::string& p) {
+                 HostileFiles::write(p, HostileFiles::greyTiffWithSurplusData(goodImage(), 4096));
+             });
+         },
+         Outcome::Good, 0, 0, 0},
+        {"lossless WebP declaring 16384 x 16384",
+         [](const TempDir& d) {
+             return written(d, "huge.webp", [](const std::string& p) {
+                 HostileFiles::write(p, HostileFiles::losslessWebpDeclaring(webpBytes(goodImage(), 101), 16384, 16384));
+             });
+         },
+         Outcome::Failed, 0, 0, 0},
+        {"animated WebP",
+         [](const TempDir& d) {
+             return written(d, "animated.webp", [](const std::string& p) {
+                 HostileFiles::write(p, HostileFiles::animatedWebp(webpBytes(goodImage(), 101)));
+             });
+         },
+         Outcome::Failed, 0, 0, 0},
+        {"WebP of a million chunks before its image",
+         [](const TempDir& d) {
+             return written(d, "chunks.webp", [](const std::string& p) {
+                 HostileFiles::write(p, HostileFiles::webpWithChunks(webpBytes(goodImage(), 101), 1000000));
+             });
+         },
+         Outcome::Failed, 0, 0, 0},
         {"non-ASCII file name",
          [](const TempDir& d) {
              return written(d, "Bild \xC3\xA4\xC3\xB6 \xE7\x94\xBB\xE5\x83\x8F \xF0\x9F\x90\x96.png",

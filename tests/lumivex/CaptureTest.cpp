@@ -4,6 +4,7 @@
 #include "samples/CounterSnapshot.h"
 #include "samples/HostileFiles.h"
 #include "samples/TempDir.h"
+#include "samples/TiffWriter.h"
 #include "support/NamedByTitle.h"
 #include "support/PixelCompare.h"
 
@@ -249,9 +250,12 @@ INSTANTIATE_TEST_SUITE_P(
                            HostileFiles::write(d.file("large.jpg"), HostileFiles::jpegDeclaring(20000, 20000));
                            return d.file("large.jpg");
                        }},
-        UnreadableCase{"FormatWithoutHeaderReader",
+        // OpenCV decodes it, in far more time a byte than the usual compressions.
+        UnreadableCase{"TiffOfARareCompression",
                        [](const TempDir& d) {
-                           writeBytes(d.file("image.tiff"), encoded(".tiff", filled(4, 4, cv::Scalar(1, 2, 3))));
+                           HostileFiles::write(d.file("image.tiff"),
+                                               TiffWriter::write(cv::Mat(4, 4, CV_8UC3, cv::Scalar(1, 2, 3)),
+                                                                 {8, PHOTOMETRIC_RGB, COMPRESSION_LZMA, false, 0, 0}));
                            return d.file("image.tiff");
                        }},
         UnreadableCase{"JpegOfTooManyScans",

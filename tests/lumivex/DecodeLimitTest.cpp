@@ -1,7 +1,9 @@
 #include "lumivex/Capture/DecodeLimit.h"
+#include "lumivex/Capture/ImageHeader.h"
 #include "lumivex/Capture/ImageRead.h"
 #include "samples/HostileFiles.h"
 #include "samples/TempDir.h"
+#include "samples/TiffWriter.h"
 #include "support/CodecSamples.h"
 #include "support/ScopedDecodeLimit.h"
 
@@ -12,6 +14,7 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -132,4 +135,84 @@ TEST(DecodeLimit, JpegOfTwentySixScansIsReadAndOfOneMoreIsNot)
 
     EXPECT_EQ(readBack(dir.file("26.jpg")).size(), cv::Size(32, 32));
     EXPECT_TRUE(readBack(dir.file("27.jpg")).empty());
+}
+
+namespace
+{
+qint64 countedPixels(const HostileFiles::Bytes& bytes)
+{
+    const ImageHeader header = CodecSamples::headerOf(bytes);
+    return header.width > 0 ? header.chargedPixels : -1;
+}
+
+HostileFiles::Bytes greyTiff(const cv::Mat& grey, int tileSide, int rowsPerStrip)
+{
+    return TiffWriter::write(grey, {8, PHOTOMETRIC_MINISBLACK, COMPRESSION_LZW, false, tileSide, rowsPerStrip});
+}
+
+struct CountedFile
+{
+    const char* title;
+    std::function<HostileFiles::Bytes()> make;
+};
+
+class CountingMoreThanItsPixels : public testing::TestWithParam<CountedFile>
+{
+};
+}
+
+// A TIFF counts its strips or tiles, a WebP its stream: each is read under
+// a limit of what its header counts, and refused under one pixel less.
+TEST_P(CountingMoreThanItsPixels, IsReadAtItsCountAndNotBelowIt)
+{
+    TempDir dir;
+    const HostileFiles::Bytes bytes = GetParam().make();
+    HostileFiles::write(dir.file("counted"), bytes);
+    const qint64 counted = countedPixels(bytes);
+    ASSERT_GT(counted, 40 * 30);
+    {
+        const ScopedDecodeLimit limit(counted);
+        EXPECT_EQ(readBack(dir.file("counted")).size(), cv::Size(30, 40));
+    }
+    const ScopedDecodeLimit limit(counted - 1);
+    EXPECT_TRUE(readBack(dir.file("counted")).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CountingMoreThanItsPixels,
+    testing::Values(CountedFile{"TiffStrips", [] { return greyTiff(noise(40, 30, CV_8UC1), 0, 4); }},
+                    CountedFile{"TiffTiles", [] { return greyTiff(noise(40, 30, CV_8UC1), 16, 0); }},
+                    CountedFile{"WebpLossy",
+                                [] {
+                                    return encoded(".webp", noise(40, 30), {cv::IMWRITE_WEBP_QUALITY, 80});
+                                }},
+                    CountedFile{"WebpLossyAlpha",
+                                [] {
+                                    return encoded(".webp", noise(40, 30, CV_8UC4), {cv::IMWRITE_WEBP_QUALITY, 80});
+                                }},
+                    CountedFile{"WebpLossless",
+                                [] {
+                                    return encoded(".webp", noise(40, 30), {cv::IMWRITE_WEBP_QUALITY, 101});
+                                }}),
+    [](const testing::TestParamInfo<CountedFile>& info) { return std::string(info.param.title); });
+
+// What a decoder holds or spends more on counts more: a tile larger than
+// the image, a strip for every row, a row of millions of pixels (held
+// decoded and as RGBA), lossy data of more bytes, a lossless image (decoded
+// whole at 4 bytes a pixel).
+TEST(DecodeLimit, TiffAndWebpCountWhatTheirDecodersHoldAndSpend)
+{
+    const cv::Mat grey = noise(64, 64, CV_8UC1);
+    EXPECT_GE(countedPixels(greyTiff(grey, 1024, 0)), 1024 * 1024);
+    EXPECT_GT(countedPixels(greyTiff(grey, 0, 1)), countedPixels(greyTiff(grey, 0, 64)));
+    const int wide = 1 << 21;
+    EXPECT_GT(countedPixels(TiffWriter::write(cv::Mat::zeros(1, wide, CV_16UC4),
+                                              {16, PHOTOMETRIC_RGB, COMPRESSION_NONE, false, 0, 0})),
+              2 * wide);
+    const cv::Mat colour = noise(64, 64);
+    const HostileFiles::Bytes detailed = encoded(".webp", colour, {cv::IMWRITE_WEBP_QUALITY, 100});
+    const HostileFiles::Bytes coarse = encoded(".webp", colour, {cv::IMWRITE_WEBP_QUALITY, 5});
+    ASSERT_GT(detailed.size(), coarse.size());
+    EXPECT_GT(countedPixels(detailed), countedPixels(coarse));
+    EXPECT_GE(countedPixels(encoded(".webp", colour, {cv::IMWRITE_WEBP_QUALITY, 101})), 64 * 64 * 7 / 3);
 }

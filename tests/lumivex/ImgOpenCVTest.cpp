@@ -1,6 +1,7 @@
 #include "lumivex/Data/ImgOpenCV.h"
 #include "samples/HostileFiles.h"
 #include "samples/TempDir.h"
+#include "samples/TiffWriter.h"
 #include "support/HostilePath.h"
 #include "support/LogCheck.h"
 #include "support/NamedByTitle.h"
@@ -112,11 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
                           holding("large.png", [] { return HostileFiles::blackPng(8193, 4096); })},
         HostilePath::Case{"JpegHeaderBeyondDecodeLimit",
                           holding("large.jpg", [] { return HostileFiles::jpegDeclaring(20000, 20000); })},
-        // The formats the reader has no header reader for are not decoded.
-        HostilePath::Case{"FormatWithoutHeaderReader", holding("image.tiff", [] {
-                              HostileFiles::Bytes bytes;
-                              cv::imencode(".tiff", cv::Mat(4, 4, CV_8UC3, cv::Scalar(1, 2, 3)), bytes);
-                              return bytes;
+        // A file the reader refuses, though OpenCV would decode it.
+        HostilePath::Case{"TiffOfARareCompression", holding("image.tiff", [] {
+                              return TiffWriter::write(cv::Mat(4, 4, CV_8UC3, cv::Scalar(1, 2, 3)),
+                                                       {8, PHOTOMETRIC_RGB, COMPRESSION_LZMA, false, 0, 0});
                           })}),
     NamedByTitle());
 

@@ -100,6 +100,82 @@ int jpegComponents(int colourSpace)
 {
     return colourSpace == JCS_GRAYSCALE ? 1 : colourSpace == JCS_CMYK ? 4 : 3;
 }
+
+void setColourMap(TIFF* tif, int bits, cv::RNG& random)
+{
+    const size_t entries = size_t(1) << bits;
+    std::vector<uint16_t> red(entries);
+    std::vector<uint16_t> green(entries);
+    std::vector<uint16_t> blue(entries);
+    for (size_t i = 0; i < entries; ++i) {
+        red[i] = static_cast<uint16_t>(random.uniform(0, 65536));
+        green[i] = static_cast<uint16_t>(random.uniform(0, 65536));
+        blue[i] = static_cast<uint16_t>(random.uniform(0, 65536));
+    }
+    TIFFSetField(tif, TIFFTAG_COLORMAP, red.data(), green.data(), blue.data());
+}
+
+void setTiffFields(TIFF* tif, const CodecSamples::TiffLayout& layout, cv::RNG& random)
+{
+    if (layout.alpha != 0) {
+        const uint16_t kind = static_cast<uint16_t>(layout.alpha);
+        TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, &kind);
+    }
+    TIFFSetField(tif, TIFFTAG_ORIENTATION, layout.orientation);
+    if (layout.file.photometric == PHOTOMETRIC_PALETTE) {
+        setColourMap(tif, layout.file.bitsPerSample, random);
+    }
+    if (layout.file.compression == COMPRESSION_JPEG) {
+        TIFFSetField(tif, TIFFTAG_JPEGQUALITY, 90);
+        if (layout.file.photometric == PHOTOMETRIC_YCBCR) {
+            TIFFSetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+        }
+    }
+}
+
+testing::AssertionResult compareRead(const Bytes& encoded, const std::string& path, bool readMayFail)
+{
+    HostileFiles::write(path, encoded);
+    const cv::Mat read = ImageRead().readImg(QString::fromStdString(path));
+    cv::Mat decoded;
+    try {
+        decoded = cv::imdecode(encoded, cv::IMREAD_COLOR | cv::IMREAD_IGNORE_ORIENTATION);
+    } catch (const cv::Exception&) {
+        decoded.release();
+    }
+    // OpenCV gives a grey PFM in one channel, whatever the flags.
+    if (!decoded.empty() && decoded.channels() == 1) {
+        cv::cvtColor(decoded, decoded, cv::COLOR_GRAY2BGR);
+    }
+    if (read.empty() && (decoded.empty() || readMayFail)) {
+        return testing::AssertionSuccess();
+    }
+    if (read.empty() != decoded.empty()) {
+        return testing::AssertionFailure() << (read.empty() ? "the reader found no image, OpenCV one of "
+                                                            : "OpenCV found no image, the reader one of ")
+                                           << (read.empty() ? decoded.size() : read.size());
+    }
+    if (!PixelCompare::samePixels(read, decoded)) {
+        return testing::AssertionFailure() << "pixels differ: " << read.size() << " type " << read.type() << " read, "
+                                           << decoded.size() << " type " << decoded.type() << " decoded by OpenCV";
+    }
+    return testing::AssertionSuccess();
+}
+}
+
+Bytes CodecSamples::tiff(const cv::Mat& samples, const TiffLayout& layout, unsigned seed)
+{
+    cv::RNG random(seed);
+    return TiffWriter::write(samples, layout.file, [&](TIFF* tif) { setTiffFields(tif, layout, random); });
+}
+
+Bytes CodecSamples::randomTiff(int rows, int cols, const TiffLayout& layout, unsigned seed)
+{
+    const int bits = layout.file.bitsPerSample;
+    cv::Mat samples(rows, cols, CV_MAKETYPE(bits == 16 ? CV_16U : CV_8U, layout.samples));
+    cv::RNG random(seed);
+    random.fill(samples, cv::RNG::UNIFORM, 0, 1 << bits);
+    return tiff(samples, layout, seed + 1);
 }
 
 Bytes CodecSamples::png(const cv::Mat& samples, const PngLayout& layout, unsigned seed)
@@ -173,32 +249,24 @@ ImageHeader CodecSamples::headerOf(const Bytes& encoded)
     return header;
 }
 
+Bytes CodecSamples::cutOrFlipped(const Bytes& encoded, int variant, cv::RNG& random)
+{
+    Bytes broken = encoded;
+    const int at = random.uniform(0, static_cast<int>(encoded.size()));
+    if (variant % 2 == 0) {
+        broken.resize(static_cast<size_t>(at));
+    } else {
+        broken[static_cast<size_t>(at)] ^= static_cast<unsigned char>(random.uniform(1, 256));
+    }
+    return broken;
+}
+
 testing::AssertionResult CodecSamples::readAsOpenCVDecodes(const Bytes& encoded, const std::string& path)
 {
-    HostileFiles::write(path, encoded);
-    const cv::Mat read = ImageRead().readImg(QString::fromStdString(path));
-    cv::Mat decoded;
-    try {
-        decoded = cv::imdecode(encoded, cv::IMREAD_COLOR | cv::IMREAD_IGNORE_ORIENTATION);
-    } catch (const cv::Exception&) {
-        decoded.release();
-    }
-    // OpenCV gives a grey PFM in one channel, whatever the flags.
-    if (!decoded.empty() && decoded.channels() == 1) {
-        cv::cvtColor(decoded, decoded, cv::COLOR_GRAY2BGR);
-    }
-    if (read.empty() && decoded.empty()) {
-        return testing::AssertionSuccess();
-    }
-    if (read.empty() != decoded.empty()) {
-        return testing::AssertionFailure() << (read.empty() ? "the reader found no image, OpenCV one of "
-                                                            : "OpenCV found no image, the reader one of ")
-                                           << (read.empty() ? decoded.size() : read.size());
-    }
-    if (!PixelCompare::samePixels(read, decoded)) {
-        return testing::AssertionFailure() << "pixels differ: " << read.size() << " type " << read.type()
-                                           << " read, " << decoded.size() << " type " << decoded.type()
-                                           << " decoded by OpenCV";
-    }
-    return testing::AssertionSuccess();
+    return compareRead(encoded, path, false);
+}
+
+testing::AssertionResult CodecSamples::readAsOpenCVDecodesOrNotAtAll(const Bytes& encoded, const std::string& path)
+{
+    return compareRead(encoded, path, true);
 }

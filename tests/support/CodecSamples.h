@@ -1,17 +1,20 @@
 #pragma once
 
+#include "samples/TiffWriter.h"
+
 #include <gtest/gtest.h>
 
 #include "lumivex/Capture/ImageHeader.h"
 
-#include <opencv2/core/mat.hpp>
+#include <opencv2/core.hpp>
 
 #include <string>
 #include <vector>
 
-// PNG and JPEG files of every layout their libraries write, made by libpng
-// and libjpeg themselves, and the check that the readers decode a file (of
-// any format) to exactly the pixels OpenCV's own decoder gives for it.
+// PNG, JPEG and TIFF files of every layout their libraries write, made by
+// libpng, libjpeg and libtiff themselves, and the checks that the readers
+// decode a file (of any format) to exactly the pixels OpenCV's own decoder
+// gives for it.
 namespace CodecSamples
 {
 using Bytes = std::vector<unsigned char>;
@@ -51,8 +54,31 @@ Bytes jpeg(const cv::Mat& image, const JpegLayout& layout);
 // when it reads none.
 ImageHeader headerOf(const Bytes& encoded);
 
+struct TiffLayout
+{
+    TiffWriter::Layout file;
+    int samples;     // per pixel
+    int alpha;       // 0, or the EXTRASAMPLE_* kind of the last sample
+    int orientation; // an ORIENTATION_* value
+};
+
+// The samples (as TiffWriter takes them) in the layout; a palette image gets
+// seeded random colours, a JPEG one quality 90 (and is stored as YCbCr from
+// RGB when its photometric is YCbCr).
+Bytes tiff(const cv::Mat& samples, const TiffLayout& layout, unsigned seed);
+// A TIFF of the layout of rows x cols seeded random samples.
+Bytes randomTiff(int rows, int cols, const TiffLayout& layout, unsigned seed);
+
+// The encoded file cut short at a random length (for an even variant) or
+// with one random byte changed (odd): a broken file as a reader meets one.
+Bytes cutOrFlipped(const Bytes& encoded, int variant, cv::RNG& random);
+
 // Success when ImageRead reads the encoded file (written to path) to the
 // pixels cv::imdecode gives for it (a grey image as three equal channels),
 // or both find no image.
 testing::AssertionResult readAsOpenCVDecodes(const Bytes& encoded, const std::string& path);
+// Success when ImageRead finds no image in the encoded file, or the pixels
+// cv::imdecode gives for it: for broken files that OpenCV's decoder makes up
+// pixels for.
+testing::AssertionResult readAsOpenCVDecodesOrNotAtAll(const Bytes& encoded, const std::string& path);
 }
