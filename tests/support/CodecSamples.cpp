@@ -83,8 +83,14 @@ void setAncillaryChunks(png_structp png, png_infop info, const CodecSamples::Png
     static char title[] = "Title", plain[] = "a plain text", comment[] = "Comment", packed[] = "a compressed text";
     static char description[] = "Description", international[] = "an international text";
     png_text texts[3] = {};
-    texts[0] = png_text{PNG_TEXT_COMPRESSION_NONE, title, plain, sizeof plain - 1};
-    texts[1] = png_text{PNG_TEXT_COMPRESSION_zTXt, comment, packed, sizeof packed - 1};
+    texts[0].compression = PNG_TEXT_COMPRESSION_NONE;
+    texts[0].key = title;
+    texts[0].text = plain;
+    texts[0].text_length = sizeof plain - 1;
+    texts[1].compression = PNG_TEXT_COMPRESSION_zTXt;
+    texts[1].key = comment;
+    texts[1].text = packed;
+    texts[1].text_length = sizeof packed - 1;
     texts[2].compression = PNG_ITXT_COMPRESSION_zTXt;
     texts[2].key = description;
     texts[2].text = international;
