@@ -1,9 +1,12 @@
 #include "lumivex/Capture/LinePieceReader.h"
 
+#include <QByteArray>
 #include <QIODevice>
+#include <QTextCodec>
 #include <QTextStream>
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -12,6 +15,20 @@ namespace
 // UTF-32, the locale's): a read of n characters takes at most 4 n bytes and
 // one fill more from the device. Twice the fill is kept as a margin.
 constexpr qint64 fillMargin = qint64(64) << 10;
+// The pieces of a line's rest read before the rest is passed over in bytes:
+// finding where the stream stands in its device costs a fill's decoding.
+constexpr int piecesBeforeBytes = 4;
+constexpr qint64 byteChunk = qint64(1) << 20;
+
+// The encodings in which a "\n" byte is a line end and nothing else: ASCII
+// and what extends it byte for byte (UTF-8, where no byte of a longer
+// character is below 0x80, and Latin-1).
+bool endsLinesInBytes(const QTextStream& stream)
+{
+    const QTextCodec* codec = stream.codec();
+    const int mib = codec == nullptr ? 0 : codec->mibEnum();
+    return mib == 106 || mib == 4 || mib == 3;
+}
 }
 
 LinePieceReader::LinePieceReader(QTextStream& stream, int pieceChars)
@@ -36,7 +53,10 @@ bool LinePieceReader::next(QStringView& piece)
 
 void LinePieceReader::skipRest()
 {
-    while (!ended) {
+    for (int pieces = 0; !ended; ++pieces) {
+        if (pieces == piecesBeforeBytes && skipBytesToLineEnd()) {
+            return;
+        }
         readPiece();
     }
 }
@@ -70,4 +90,38 @@ bool LinePieceReader::inLastStretch()
         deviceSize = device->size();
     }
     return device->pos() + reserve >= deviceSize;
+}
+
+// The rest of the line in the device's own bytes, up to and past its "\n",
+// and the stream set to go on after it (its buffer dropped): the same line
+// end readLine finds, without the decoding. False, with nothing read, where
+// the stream's place in its device is not known or its encoding does not
+// end lines in single bytes.
+bool LinePieceReader::skipBytesToLineEnd()
+{
+    QIODevice* device = stream.device();
+    if (device == nullptr || device->isSequential() || !endsLinesInBytes(stream)) {
+        return false;
+    }
+    const qint64 start = stream.pos();
+    if (start < 0 || !device->seek(start)) {
+        return false;
+    }
+    QByteArray chunk(static_cast<int>(byteChunk), Qt::Uninitialized);
+    qint64 at = start;
+    for (;;) {
+        const qint64 got = device->read(chunk.data(), byteChunk);
+        if (got <= 0) {
+            break;
+        }
+        const void* end = std::memchr(chunk.constData(), '\n', static_cast<size_t>(got));
+        if (end != nullptr) {
+            at += static_cast<const char*>(end) - chunk.constData() + 1;
+            break;
+        }
+        at += got;
+    }
+    stream.seek(at);
+    ended = true;
+    return true;
 }

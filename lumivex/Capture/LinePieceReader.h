@@ -34,12 +34,15 @@ public:
     // The next piece of the line into piece, valid until the next call;
     // false, with nothing read, once the line has ended.
     bool next(QStringView& piece);
-    // Reads the rest of the line without looking at it.
+    // Reads the rest of the line without looking at it. Past a few pieces
+    // of it, the rest of a long line in a file is passed over in the file's
+    // bytes, where it costs a search for its end instead of decoding.
     void skipRest();
 
 private:
     void readPiece();
     bool inLastStretch();
+    bool skipBytesToLineEnd();
 
     QTextStream& stream;
     const int pieceChars;

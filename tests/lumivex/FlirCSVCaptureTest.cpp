@@ -504,6 +504,59 @@ TEST(CsvNumber, ReadsEveryCellAsToDoubleDoes)
     }
 }
 
+// Lines skipped after a few pieces or none, among lines read whole, against
+// readLine: the rest of a long line in a device is passed over in bytes, and
+// the lines after it must start where readLine starts them, in UTF-8 with
+// characters of several bytes and in UTF-16 (which has no single-byte line
+// ends, so its lines are skipped by pieces).
+TEST(LinePieceReader, SkipsTheRestOfALineAsReadLineDoes)
+{
+    std::mt19937 random(11);
+    const QString letters = QString::fromUtf8("\r\r\n\nab;1\u00e9\u20ac");
+    for (int i = 0; i < 24; ++i) {
+        QString text;
+        for (int n = 300 + static_cast<int>(random() % 3000); n > 0; --n) {
+            text += letters[static_cast<int>(random() % letters.size())];
+            if (random() % 50 == 0) {
+                text += QString(static_cast<int>(random() % 200), QChar('x'));
+            }
+        }
+        const int pieceChars = 1 + static_cast<int>(random() % 6);
+        const bool utf16 = i % 6 == 5;
+        for (const bool fromString : {false, true}) {
+            SCOPED_TRACE("text " + std::to_string(i) + (fromString ? " from a string" : " from a device"));
+            QByteArray bytes = utf16 ? QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char*>(text.utf16()),
+                                                                             2 * text.size())
+                                     : text.toUtf8();
+            QByteArray plainBytes = bytes;
+            QString string = text;
+            QString plainString = text;
+            std::unique_ptr<QTextStream> stream(fromString ? new QTextStream(&string) : new QTextStream(&bytes));
+            std::unique_ptr<QTextStream> plain(fromString ? new QTextStream(&plainString)
+                                                          : new QTextStream(&plainBytes));
+            LinePieceReader reader(*stream, pieceChars);
+            for (int line = 0; !plain->atEnd(); ++line) {
+                ASSERT_FALSE(stream->atEnd()) << "line " << line;
+                const QString expected = plain->readLine();
+                reader.beginLine();
+                QString got;
+                QStringView piece;
+                if (line % 2 == 1) {
+                    for (int pieces = static_cast<int>(random() % 3); pieces > 0 && reader.next(piece); --pieces) {
+                    }
+                    reader.skipRest();
+                    continue;
+                }
+                while (reader.next(piece)) {
+                    got += piece.toString();
+                }
+                ASSERT_TRUE(got == expected || got == expected + "\r") << "line " << line;
+            }
+            EXPECT_TRUE(stream->atEnd());
+        }
+    }
+}
+
 // Against readLine on text of line ends and carriage returns, from a device
 // and from a string, in pieces of a few characters; the device texts reach
 // past the last stretch of the file, which is read whole.
