@@ -4,6 +4,7 @@
 #include "carvanta/CoreModels/RecognitionOutput.h"
 #include "carvanta/CoreModels/iImageOutput.h"
 #include "carvanta/UnitModels/FatAnalysis.h"
+#include "carvanta/UnitModels/FreedMemory.h"
 #include "lumivex/Capture/DecodeLimit.h"
 
 #include <QByteArray>
@@ -106,6 +107,8 @@ void CARVANTA_STDCALL Recognize(const unsigned short* path1, const unsigned shor
         return;
     }
     guarded([&] { recognize(path1, path2, result); }, [&] { result->flag = analysisFailed; });
+    // What the analysis freed is given back before the host goes on.
+    FreedMemory::giveBack();
 }
 
 int64_t CARVANTA_STDCALL SetMaxImagePixels(int64_t pixels)

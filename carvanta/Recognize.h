@@ -83,7 +83,8 @@ extern "C" {
  * Only regular files are read: a FIFO, socket, device or directory fails
  * like a missing file, without being opened for reading. So does an image
  * beyond the decode limit (see SetMaxImagePixels), a file larger than such
- * an image can need, and a file that is not PNG, JPEG, BMP or PBM/PGM/PPM.
+ * an image can need, and a file that is not PNG, JPEG, TIFF, WebP, BMP,
+ * PBM/PGM/PPM, Sun raster, PAM, PFM, Radiance HDR or OpenEXR.
  *
  * A call runs on the calling thread alone. OpenCV would run its parallel
  * loops on a pool of worker threads, and its switch for that is one setting
@@ -94,7 +95,12 @@ extern "C" {
  * on threads of its own makes its first Recognize call before that work
  * starts or while none runs. A host that wants the pool for its own work
  * can call cv::setNumThreads again after its first Recognize call (never
- * while a call runs); later Recognize calls then use the pool too. */
+ * while a call runs); later Recognize calls then use the pool too.
+ *
+ * A call gives the memory freed in the process back to the system
+ * (malloc_trim) before it returns, and after each of its runs on an image
+ * of 5 Mi pixels or more: glibc would keep much of what a large image freed
+ * in its heap, and the peak of the next read would come on top of it. */
 CARVANTA_EXPORT void CARVANTA_STDCALL Recognize(const unsigned short* path1, const unsigned short* path2,
                                                 RecognizeResult* result);
 
@@ -115,11 +121,13 @@ CARVANTA_EXPORT void CARVANTA_STDCALL Recognize(const unsigned short* path1, con
  * scan is decoded over the whole image (3 to 10 times its pixels); one of
  * more than 2 + 8 scans per colour component fails whatever its size. The
  * chunks of a PNG that its pixels do not need (text, profiles and others)
- * are skipped unread. OpenCV's own limit (OPENCV_IO_MAX_IMAGE_PIXELS, 2^30
- * pixels by default) still applies above this one to BMP and PBM/PGM/PPM
- * files, which OpenCV decodes. The setting holds for the whole process and
- * may be changed from any thread; a call running meanwhile reads the old or
- * the new limit. */
+ * are skipped unread; TIFF, WebP, PFM, Radiance HDR and OpenEXR images
+ * count more pixels than they have where their decoder holds or spends
+ * more than their pixels. OpenCV's own limit (OPENCV_IO_MAX_IMAGE_PIXELS,
+ * 2^30 pixels by default) still applies above this one to the formats
+ * OpenCV decodes (all but PNG, JPEG, TIFF and WebP). The setting holds for
+ * the whole process and may be changed from any thread; a call running
+ * meanwhile reads the old or the new limit. */
 CARVANTA_EXPORT int64_t CARVANTA_STDCALL SetMaxImagePixels(int64_t pixels);
 
 /* text with every occurrence of before replaced by after, case-sensitive;

@@ -17,6 +17,7 @@
 #include "carvanta/CoreModels/FindSkin.h"
 #include "carvanta/CoreModels/JoinEdge.h"
 #include "carvanta/UnitModels/AnalysisKeys.h"
+#include "carvanta/UnitModels/FreedMemory.h"
 #include "carvanta/UnitModels/LoopConditions.h"
 #include "carvanta/UnitModels/StatusCondition.h"
 #include "carvanta/Wrappers/AddDrawModelWrapper.h"
@@ -150,8 +151,11 @@ ImageOutput* AnalysisPipeline::execute(RecognitionInput* input, int imageIndex)
     captureStep.reset(new CaptureWrapper(new CaptureFromFile(path), Key::InputImg, ""));
 
     TestFramework::execute(captureStep.get(), setupSteps.get(), result.get());
+    giveBackAfterLargeFrame();
     runMainPipeline(image == AnalysedImage::First ? firstImagePipeline.get() : secondImagePipeline.get());
+    giveBackAfterLargeFrame();
     TestFramework::execute(captureStep.get(), metadataStep.get(), result.get());
+    giveBackAfterLargeFrame();
 
     if (!isStatusOk()) {
         return nullptr;
@@ -162,6 +166,19 @@ ImageOutput* AnalysisPipeline::execute(RecognitionInput* input, int imageIndex)
 bool AnalysisPipeline::isStatusOk()
 {
     return result->getStatusFlag() == ResultStatusOk;
+}
+
+// Each run reads the file anew: what a run on a large image freed is given
+// back after it, so that the decodes of that image, and the images, do not
+// add up. A run on the typical image leaves too little to be worth it. Only
+// a run that went well has stored its own frame: after a failed read the
+// key still names the frame of the capture step before.
+void AnalysisPipeline::giveBackAfterLargeFrame()
+{
+    const ImgOpenCV* frame = isStatusOk() ? Key::InputImg.from(result.get()) : nullptr;
+    if (frame != nullptr && qint64(frame->getDataConst()->total()) >= FreedMemory::largeImagePixels) {
+        FreedMemory::giveBack();
+    }
 }
 
 void AnalysisPipeline::runMainPipeline(iWrapper* mainPipeline)

@@ -60,6 +60,7 @@ private:
     static iWrapper* createUnaryWrapper(iUnaryOperationG<cv::Rect_<int>, cv::Point_<int>>* operation, QString in,
                                         QString out);
 
+    void giveBackAfterLargeFrame();
     void runMainPipeline(iWrapper* mainPipeline);
     ImageOutput* createImageOutput(const QString& path);
 
