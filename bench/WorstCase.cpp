@@ -61,6 +61,7 @@
 #include <vector>
 
 #include <malloc.h>
+#include <unistd.h>
 
 namespace
 {
@@ -457,7 +458,7 @@ bool rightRecord(const RecognizeResult& record, Expect expect, bool hostile1, bo
 
 // Times call, which says whether its result is right, with the resident
 // size before it and the peak during it.
-Figures measured(const std::function<bool()>& call)
+Figures measuredOnce(const std::function<bool()>& call)
 {
     ProcessStatus::resetPeakResident();
     const long before = ProcessStatus::residentKilobytes();
@@ -465,6 +466,25 @@ Figures measured(const std::function<bool()>& call)
     const bool right = call();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return Figures{seconds, before, ProcessStatus::peakResidentKilobytes(), right};
+}
+
+// The time of a long call on this kind of machine varies by a second from one
+// run to the next: a call of a second or more is made three times and given
+// by its median time, its largest peak and whether every result was right.
+Figures measured(const std::function<bool()>& call)
+{
+    const Figures first = measuredOnce(call);
+    if (first.seconds < 1) {
+        return first;
+    }
+    std::vector<Figures> runs = {first, measuredOnce(call), measuredOnce(call)};
+    std::sort(runs.begin(), runs.end(), [](const Figures& a, const Figures& b) { return a.seconds < b.seconds; });
+    Figures median = runs[1];
+    for (const Figures& run : runs) {
+        median.peakKilobytes = std::max(median.peakKilobytes, run.peakKilobytes);
+        median.recordRight = median.recordRight && run.recordRight;
+    }
+    return median;
 }
 
 Figures measure(const std::string& path1, const std::string& path2, const std::function<bool(const RecognizeResult&)>& right)
@@ -563,8 +583,10 @@ int main(int argc, char** argv)
     const std::string good = dir.file("typical.png");
     LayeredImageMaker().writePng(good);
     const std::vector<Case> cases = writeCases(dir, limit);
-    // Making the files left hundreds of megabytes with the allocator.
+    // Making the files left hundreds of megabytes with the allocator, and
+    // gigabytes of dirty pages whose writing back would slow the first calls.
     malloc_trim(0);
+    sync();
 
     std::printf("decode limit %lld pixels\n%-40s %-8s %8s %10s %10s  %s\n", limit, "file", "as", "seconds",
                 "before MB", "peak MB", "record");
