@@ -10,6 +10,8 @@
 #include "lumivex/Capture/TiffDecoder.h"
 #include "lumivex/Capture/WebpDecoder.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImageReader>
 #include <QSize>
 
@@ -61,29 +63,49 @@ bool readWebpHeader(QIODevice& input, ImageHeader& header)
     return readCountedHeader(WebpDecoder::readHeader, input, header);
 }
 
-// Qt's built-in readers, each asked for its own format only, so that no
-// plugin is loaded and no other format is guessed from the content.
-bool readQtHeader(QIODevice& input, ImageHeader& header)
+// A reader of Qt's own, asked for its format only, so that no plugin is
+// loaded and no other format is guessed from the content.
+bool readQtHeader(QIODevice& input, const char* format, ImageHeader& header)
 {
-    for (const char* format : {"bmp", "ppm"}) {
-        if (!input.seek(0)) {
-            return false;
-        }
-        QImageReader reader(&input, format);
-        reader.setAutoDetectImageFormat(false);
-        if (!reader.canRead()) {
-            continue;
-        }
-        const QSize size = reader.size();
-        if (!size.isValid()) {
-            return false;
-        }
-        header.width = size.width();
-        header.height = size.height();
-        header.chargedPixels = qint64(header.width) * header.height;
-        return true;
+    if (!input.seek(0)) {
+        return false;
     }
-    return false;
+    QImageReader reader(&input, format);
+    reader.setAutoDetectImageFormat(false);
+    if (!reader.canRead()) {
+        return false;
+    }
+    const QSize size = reader.size();
+    if (!size.isValid()) {
+        return false;
+    }
+    header.width = size.width();
+    header.height = size.height();
+    header.chargedPixels = qint64(header.width) * header.height;
+    return true;
+}
+
+// A PBM/PGM/PPM header within the first bytes of a text header: Qt's reader
+// reads a comment of any length there a character at a time, and OpenCV
+// skips it again at every decode (seconds for a comment of hundreds of
+// megabytes). The ASCII kinds are parsed a character at a time by OpenCV,
+// comments among their numbers too: they count a pixel more for every byte
+// of their file.
+bool readPnmHeader(QIODevice& input, ImageHeader& header)
+{
+    if (!input.seek(0)) {
+        return false;
+    }
+    QByteArray start = input.read(ImageHeader::maxTextHeaderBytes);
+    QBuffer headerBytes(&start);
+    if (!headerBytes.open(QIODevice::ReadOnly) || !readQtHeader(headerBytes, "ppm", header)) {
+        return false;
+    }
+    const bool ascii = start.size() > 1 && start[1] >= '1' && start[1] <= '3';
+    if (ascii) {
+        header.chargedPixels += input.size();
+    }
+    return true;
 }
 }
 
@@ -93,7 +115,8 @@ bool ImageHeader::read(QIODevice& input, ImageHeader& header)
     // Each reader knows its format by the signature OpenCV knows it by, so
     // that OpenCV picks the decoder of the header that was checked.
     const bool known = readPngHeader(input, header) || readJpegHeader(input, header) || readTiffHeader(input, header) ||
-                       readWebpHeader(input, header) || readQtHeader(input, header) ||
+                       readWebpHeader(input, header) || readQtHeader(input, "bmp", header) ||
+                       readPnmHeader(input, header) ||
                        SunRasterHeader::read(input, header) || PamHeader::read(input, header) ||
                        PfmHeader::read(input, header) || RadianceHeader::read(input, header) ||
                        ExrHeader::read(input, header);

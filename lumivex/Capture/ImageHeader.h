@@ -21,9 +21,9 @@ class LUMIVEX_EXPORT ImageHeader
     INSTANCE_COUNTED
 
 public:
-    // The text headers of PAM, PFM and Radiance HDR files take a few lines;
-    // OpenCV reads any length of them byte by byte, so a longer one is
-    // refused.
+    // The text headers of PBM/PGM/PPM, PAM, PFM and Radiance HDR files take
+    // a few lines; OpenCV reads any length of them byte by byte, so a longer
+    // one is refused.
     static constexpr qint64 maxTextHeaderBytes = 64 * 1024;
 
     // The header of the encoded image on the device; false when none of the

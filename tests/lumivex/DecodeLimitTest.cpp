@@ -161,8 +161,9 @@ class CountingMoreThanItsPixels : public testing::TestWithParam<CountedFile>
 };
 }
 
-// A TIFF counts its strips or tiles, a WebP its stream: each is read under
-// a limit of what its header counts, and refused under one pixel less.
+// A TIFF counts its strips or tiles, a WebP its stream, an ASCII PPM its
+// text: each is read under a limit of what its header counts, and refused
+// under one pixel less.
 TEST_P(CountingMoreThanItsPixels, IsReadAtItsCountAndNotBelowIt)
 {
     TempDir dir;
@@ -193,7 +194,9 @@ INSTANTIATE_TEST_SUITE_P(
                     CountedFile{"WebpLossless",
                                 [] {
                                     return encoded(".webp", noise(40, 30), {cv::IMWRITE_WEBP_QUALITY, 101});
-                                }}),
+                                }},
+                    CountedFile{"PpmAscii",
+                                [] { return encoded(".ppm", noise(40, 30), {cv::IMWRITE_PXM_BINARY, 0}); }}),
     [](const testing::TestParamInfo<CountedFile>& info) { return std::string(info.param.title); });
 
 // What a decoder holds or spends more on counts more: a tile larger than

@@ -1,5 +1,6 @@
 // The formats whose headers our own small readers (Sun raster, PAM, PFM,
-// Radiance HDR) and OpenEXR's core library read before OpenCV decodes them:
+// Radiance HDR), OpenEXR's core library and Qt's PBM/PGM/PPM reader (over
+// the start of the file only) read before OpenCV decodes them:
 // every layout is read to OpenCV's own pixels, what costs more than its
 // pixels counts more against the decode limit, and hostile files are
 // refused before OpenCV sees them.
@@ -141,6 +142,13 @@ std::vector<FormatCase> everyLayout()
              return joined(text("P7\n# made by hand\n\n  WIDTH   37  \nHEIGHT 23\nDEPTH 3\n#\nMAXVAL 255\nENDHDR\n"),
                            Bytes(23 * 37 * 3, 90));
          }},
+        {"PbmAscii", [] { return encoded(".pbm", noise(23, 37, CV_8UC1, 256), {cv::IMWRITE_PXM_BINARY, 0}); }},
+        {"PgmAscii", [] { return encoded(".pgm", noise(23, 37, CV_16UC1, 65536), {cv::IMWRITE_PXM_BINARY, 0}); }},
+        {"PpmAscii", [] { return encoded(".ppm", noise(23, 37, CV_8UC3, 256), {cv::IMWRITE_PXM_BINARY, 0}); }},
+        {"PpmWithCommentsInItsHeader",
+         [] {
+             return joined(text("P6\n# made by hand\n37 # wide\n23\n#\n255\n"), Bytes(23 * 37 * 3, 90));
+         }},
         {"PfmGrey", [] { return encoded(".pfm", noise(23, 37, CV_32FC1, 300)); }},
         {"PfmColour", [] { return encoded(".pfm", noise(23, 37, CV_32FC3, 300)); }},
         {"PfmBigEndian", [] { return joined(text("PF\n2 1\n1.0\n"), Bytes(2 * 3 * 4, 0x43)); }},
@@ -189,6 +197,10 @@ TEST(RasterHeader, ImagesCountWhatTheirDecoderHoldsOrUnpacksBesideTheirPixels)
 {
     const qint64 pixels = 23 * 37;
     EXPECT_EQ(headerOf(RasterFiles::sunRaster(noise(23, 37, CV_8UC3, 256), 32, false)).chargedPixels, pixels);
+    // OpenCV parses an ASCII PPM a character at a time: a pixel for each.
+    EXPECT_EQ(headerOf(encoded(".ppm", noise(23, 37, CV_8UC3, 256))).chargedPixels, pixels);
+    const Bytes asciiPpm = encoded(".ppm", noise(23, 37, CV_8UC3, 256), {cv::IMWRITE_PXM_BINARY, 0});
+    EXPECT_EQ(headerOf(asciiPpm).chargedPixels, pixels + static_cast<qint64>(asciiPpm.size()));
     EXPECT_EQ(headerOf(encoded(".pam", noise(23, 37, CV_16UC3, 65536), {cv::IMWRITE_PAM_TUPLETYPE, 4})).chargedPixels,
               pixels);
     // Floats of three channels, twice for colour: 24 bytes a pixel.
@@ -289,6 +301,13 @@ std::vector<HostileCase> sunRasterAndPamCases()
              }
              return joined(text(header), pamOf(pamColour, 37 * 23 * 3));
          })},
+        {"PpmCommentsBeyondTheHeaderLimit",
+         bytes([] {
+             std::string header = "P6\n#";
+             header.resize(ImageHeader::maxTextHeaderBytes, 'c');
+             return joined(text(header + "\n37 23\n255\n"), Bytes(37 * 23 * 3, 7));
+         }),
+         0, true},
         // OpenCV leaves three quarters of every row unset.
         {"PamRgbAlpha",
          bytes([] { return encoded(".pam", noise(23, 37, CV_8UC4, 256), {cv::IMWRITE_PAM_TUPLETYPE, 5}); }), 0,
