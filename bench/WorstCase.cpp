@@ -239,6 +239,21 @@ HostileFiles::Bytes largestCharged(long long limit, long long perPixel,
     }
 }
 
+// The typical image as a PGM or PPM whose header holds one comment after
+// its signature, as long as the file limit lets it be.
+HostileFiles::Bytes typicalPnmUnderLongComment(const cv::Mat& typical)
+{
+    const HostileFiles::Bytes image = encoded(typical.channels() == 1 ? ".pgm" : ".ppm", typical);
+    const auto afterSignature = image.begin() + 3;
+    HostileFiles::Bytes bytes(image.begin(), afterSignature);
+    const long long comment = DecodeLimit::maxFileBytes() - static_cast<long long>(image.size()) - 2;
+    bytes.push_back('#');
+    bytes.insert(bytes.end(), static_cast<size_t>(std::max(0LL, comment)), 'c');
+    bytes.push_back('\n');
+    bytes.insert(bytes.end(), afterSignature, image.end());
+    return bytes;
+}
+
 HostileFiles::Bytes exrOfNoise(cv::Size size, int compression, bool half)
 {
     RasterFiles::ExrLayout layout;
@@ -299,7 +314,13 @@ std::vector<Case> writeRasterCases(const std::function<std::string(const std::st
         return [=](cv::Size size) { return exrOfNoise(size, compression, half); };
     };
     const HostileFiles::Bytes typicalHeader = typicalExrOfLargestHeader(typical);
+    const auto asciiFile = [](cv::Size size) {
+        return encoded(".ppm", noise(size, CV_8UC3), {cv::IMWRITE_PXM_BINARY, 0});
+    };
     return {
+        {"PPM in ASCII, colour noise", file("ascii.ppm", largestCharged(limit, 13, asciiFile)), Expect::WrongSize},
+        {"PGM, typical, comment to the file limit", file("comment.pgm", typicalPnmUnderLongComment(typical)),
+         Expect::Refused},
         {"Sun raster, 32-bit noise", file("noise.ras", RasterFiles::sunRaster(noise(largest, CV_8UC3), 32, false)),
          Expect::WrongSize},
         {"PAM, 16-bit colour noise",
