@@ -1,5 +1,6 @@
 #pragma once
 
+#include "samples/JpegWriter.h"
 #include "samples/TiffWriter.h"
 
 #include <gtest/gtest.h>
@@ -35,16 +36,7 @@ Bytes png(const cv::Mat& samples, const PngLayout& layout, unsigned seed);
 // A PNG of the layout of rows x cols seeded random samples.
 Bytes randomPng(int rows, int cols, const PngLayout& layout, unsigned seed);
 
-struct JpegLayout
-{
-    int inColourSpace;   // a J_COLOR_SPACE of the image given: grey, RGB or CMYK
-    int storedColourSpace; // the J_COLOR_SPACE the file stores
-    int horizontalSampling; // of the first component
-    int verticalSampling;
-    bool progressive;
-    bool arithmetic;
-    int restartInterval; // in MCUs, 0 for none
-};
+using JpegLayout = JpegWriter::Layout;
 
 // The image (CV_8UC1 grey, CV_8UC3 RGB or CV_8UC4 CMYK, as inColourSpace says)
 // at quality 85.
