@@ -121,9 +121,9 @@ CARVANTA_EXPORT void CARVANTA_STDCALL Recognize(const unsigned short* path1, con
  * scan is decoded over the whole image (3 to 10 times its pixels); one of
  * more than 2 + 8 scans per colour component fails whatever its size. The
  * chunks of a PNG that its pixels do not need (text, profiles and others)
- * are skipped unread; TIFF, WebP, ASCII PBM/PGM/PPM, PFM, Radiance HDR and
- * OpenEXR images count more pixels than they have where their decoder
- * holds or spends more than their pixels. OpenCV's own limit (OPENCV_IO_MAX_IMAGE_PIXELS,
+ * are skipped unread; interlaced PNG, TIFF, WebP, ASCII PBM/PGM/PPM, PFM,
+ * Radiance HDR and OpenEXR images count more pixels than they have where
+ * their decoder holds or spends more than their pixels. OpenCV's own limit (OPENCV_IO_MAX_IMAGE_PIXELS,
  * 2^30 pixels by default) still applies above this one to the formats
  * OpenCV decodes (all but PNG, JPEG, TIFF and WebP). The setting holds for
  * the whole process and may be changed from any thread; a call running

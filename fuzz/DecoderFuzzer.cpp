@@ -43,18 +43,6 @@ void checkDecoded(bool decoded, const cv::Mat& image, qint64 maxPixels, const QS
     FuzzRule::check(declared == QSize(image.cols, image.rows), target, "the image is not the size its header declares");
 }
 
-void decodePng(QBuffer& input, qint64 maxPixels)
-{
-    if (!PngDecoder::isPng(input)) {
-        return;
-    }
-    QSize declared;
-    PngDecoder::readSize(input, declared);
-    cv::Mat image;
-    const bool decoded = PngDecoder::decode(input, maxPixels, input.size(), image);
-    checkDecoded(decoded, image, maxPixels, declared);
-}
-
 // A decoder whose header reader counts the pixels an image costs.
 struct CountingDecoder
 {
@@ -65,6 +53,7 @@ struct CountingDecoder
 };
 
 const CountingDecoder countingDecoders[] = {
+    {"PNG", PngDecoder::isPng, PngDecoder::readHeader, PngDecoder::decode},
     {"JPEG", JpegDecoder::isJpeg, JpegDecoder::readHeader, JpegDecoder::decode},
     {"TIFF", TiffDecoder::isTiff, TiffDecoder::readHeader, TiffDecoder::decode},
     {"WebP", WebpDecoder::isWebp, WebpDecoder::readHeader, WebpDecoder::decode}};
@@ -87,9 +76,6 @@ void decodeCounted(const CountingDecoder& decoder, QBuffer& input, qint64 maxPix
 // Whether one of the decoders above decodes the file itself.
 bool decodedByOurs(QBuffer& input)
 {
-    if (PngDecoder::isPng(input)) {
-        return true;
-    }
     for (const CountingDecoder& decoder : countingDecoders) {
         if (input.seek(0) && decoder.recognises(input)) {
             return true;
@@ -132,7 +118,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
         QByteArray bytes(reinterpret_cast<const char*>(data + 1), static_cast<int>(size - 1));
         QBuffer input(&bytes);
         input.open(QIODevice::ReadOnly);
-        decodePng(input, maxPixels);
         for (const CountingDecoder& decoder : countingDecoders) {
             decodeCounted(decoder, input, maxPixels);
         }

@@ -19,22 +19,10 @@
 
 namespace
 {
-// Only the critical chunks before the image data are read (see PngDecoder):
-// compressed text cannot cost anything here.
-bool readPngHeader(QIODevice& input, ImageHeader& header)
-{
-    QSize size;
-    if (!PngDecoder::readSize(input, size)) {
-        return false;
-    }
-    header.width = size.width();
-    header.height = size.height();
-    header.chargedPixels = qint64(header.width) * header.height;
-    return true;
-}
-
 // A header read by a codec library, with what the image counts against a
-// limit: JPEG by libjpeg, TIFF by libtiff, WebP by libwebp.
+// limit: PNG by libpng (only the critical chunks before the image data, so
+// compressed text costs nothing here), JPEG by libjpeg, TIFF by libtiff,
+// WebP by libwebp.
 using CountingHeaderReader = bool (*)(QIODevice& input, QSize& size, qint64& chargedPixels);
 
 bool readCountedHeader(CountingHeaderReader reader, QIODevice& input, ImageHeader& header)
@@ -46,6 +34,11 @@ bool readCountedHeader(CountingHeaderReader reader, QIODevice& input, ImageHeade
     header.width = size.width();
     header.height = size.height();
     return true;
+}
+
+bool readPngHeader(QIODevice& input, ImageHeader& header)
+{
+    return readCountedHeader(PngDecoder::readHeader, input, header);
 }
 
 bool readJpegHeader(QIODevice& input, ImageHeader& header)

@@ -152,10 +152,19 @@ qint64 coefficientBytes(const jpeg_decompress_struct& info)
     return bytes;
 }
 
+// What a decode costs beside its pixels, in pixels of a plain JPEG's time
+// (see JpegDecoder::readHeader); the file's size stands for its coded data.
 qint64 chargedPixels(jpeg_decompress_struct& info, qint64 fileBytes)
 {
     const qint64 pixels = qint64(info.image_width) * info.image_height;
-    return jpeg_has_multiple_scans(&info) ? pixels + coefficientBytes(info) + fileBytes : pixels;
+    qint64 charged = pixels;
+    if (jpeg_has_multiple_scans(&info)) {
+        charged += coefficientBytes(info) + fileBytes;
+    } else {
+        charged += std::max<qint64>(0, fileBytes - pixels) / JpegDecoder::codedBytesPerPixel;
+        charged += info.num_components == 4 ? pixels : 0;
+    }
+    return charged + (info.arith_code ? JpegDecoder::pixelsPerArithmeticByte * fileBytes : 0);
 }
 
 // OpenCV's own conversion of the CMYK (and YCCK) JPEGs that libjpeg leaves

@@ -28,14 +28,26 @@ public:
     // a few megabytes at most; a JPEG of more bytes than this among its
     // markers (as they are read in blocks) is refused.
     static constexpr qint64 maxMarkerBytes = qint64(16) << 20;
+    // libjpeg's Huffman decoding takes its time by the byte of coded data:
+    // a JPEG in one scan counts one pixel more for every 3 bytes of its
+    // file beyond one a pixel, which a photograph's rarely reach. Its
+    // arithmetic decoding takes about 25 times as long a byte: such a JPEG
+    // counts 10 pixels more for every byte of its file.
+    static constexpr qint64 codedBytesPerPixel = 3;
+    static constexpr qint64 pixelsPerArithmeticByte = 10;
 
     // Whether the device's first bytes are those of a JPEG; reads nothing.
     static bool isJpeg(QIODevice& input);
     // The size the JPEG from the device's start declares and the pixels it
-    // counts against a decode limit: width x height, and for a JPEG in
-    // several scans one more for every byte of the coefficients its decoder
-    // keeps (two a sample) and for every byte of the device, which holds the
-    // scans; false when it is no JPEG or its header is broken.
+    // counts against a decode limit: width x height; for a JPEG in several
+    // scans one more for every byte of the coefficients its decoder keeps
+    // (two a sample) and for every byte of the device, which holds the
+    // scans; for one in a single scan one more for every codedBytesPerPixel
+    // bytes of the device beyond one a pixel, and its pixels once more when
+    // it has four components (CMYK or YCCK, four blocks a pixel and a
+    // conversion of their own); and for an arithmetic-coded one
+    // pixelsPerArithmeticByte more for every byte of the device. False when
+    // it is no JPEG or its header is broken.
     static bool readHeader(QIODevice& input, QSize& size, qint64& chargedPixels);
     // The JPEG from the device's start as an 8-bit three-channel BGR image
     // and true. False, with image empty, when it is no JPEG or is broken,

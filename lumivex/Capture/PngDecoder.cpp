@@ -144,6 +144,12 @@ bool transformToOpenCVColour(png_structp png, png_infop info)
     return png_get_bit_depth(png, info) == 8 && png_get_channels(png, info) == 3 &&
            png_get_rowbytes(png, info) == 3 * static_cast<size_t>(png_get_image_width(png, info));
 }
+
+qint64 chargedPixels(png_structp png, png_infop info)
+{
+    const qint64 pixels = qint64(png_get_image_width(png, info)) * png_get_image_height(png, info);
+    return png_get_interlace_type(png, info) == PNG_INTERLACE_NONE ? pixels : 2 * pixels;
+}
 }
 
 bool PngDecoder::isPng(QIODevice& input)
@@ -153,9 +159,10 @@ bool PngDecoder::isPng(QIODevice& input)
            png_sig_cmp(reinterpret_cast<png_const_bytep>(start.constData()), 0, signatureBytes) == 0;
 }
 
-bool PngDecoder::readSize(QIODevice& input, QSize& size)
+bool PngDecoder::readHeader(QIODevice& input, QSize& size, qint64& charged)
 {
     size = QSize();
+    charged = 0;
     PngReading reading(input, std::numeric_limits<qint64>::max());
     if (!reading.ready || !isPng(input)) {
         return false;
@@ -166,6 +173,7 @@ bool PngDecoder::readSize(QIODevice& input, QSize& size)
     png_read_info(reading.png, reading.info);
     size = QSize(static_cast<int>(png_get_image_width(reading.png, reading.info)),
                  static_cast<int>(png_get_image_height(reading.png, reading.info)));
+    charged = chargedPixels(reading.png, reading.info);
     return true;
 }
 
@@ -188,7 +196,7 @@ bool PngDecoder::decode(QIODevice& input, qint64 maxPixels, qint64 maxBytes, cv:
     png_read_info(reading.png, reading.info);
     const png_uint_32 width = png_get_image_width(reading.png, reading.info);
     const png_uint_32 height = png_get_image_height(reading.png, reading.info);
-    if (qint64(width) * height > maxPixels || !transformToOpenCVColour(reading.png, reading.info)) {
+    if (chargedPixels(reading.png, reading.info) > maxPixels || !transformToOpenCVColour(reading.png, reading.info)) {
         return false;
     }
     reading.input.height = height;

@@ -14,6 +14,11 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 
+#include <cstdio>
+
+#include <jpeglib.h>
+#include <png.h>
+
 #include <functional>
 #include <limits>
 #include <string>
@@ -115,11 +120,13 @@ TEST(DecodeLimit, ProgressiveJpegCountsMoreThanItsPixels)
 {
     TempDir dir;
     const cv::Mat image = noise(48, 64);
-    HostileFiles::write(dir.file("baseline.jpg"), encoded(".jpg", image));
+    const HostileFiles::Bytes baseline = encoded(".jpg", image);
+    HostileFiles::write(dir.file("baseline.jpg"), baseline);
     HostileFiles::write(dir.file("progressive.jpg"), encoded(".jpg", image, {cv::IMWRITE_JPEG_PROGRESSIVE, 1}));
 
     EXPECT_EQ(readBack(dir.file("progressive.jpg")).size(), cv::Size(64, 48));
-    const ScopedDecodeLimit limit(64 * 48);
+    // Noise takes more than a byte a pixel: the baseline counts its bytes too.
+    const ScopedDecodeLimit limit(CodecSamples::headerOf(baseline).chargedPixels);
     EXPECT_EQ(readBack(dir.file("baseline.jpg")).size(), cv::Size(64, 48));
     EXPECT_TRUE(readBack(dir.file("progressive.jpg")).empty());
 }
@@ -161,9 +168,10 @@ class CountingMoreThanItsPixels : public testing::TestWithParam<CountedFile>
 };
 }
 
-// A TIFF counts its strips or tiles, a WebP its stream, an ASCII PPM its
-// text: each is read under a limit of what its header counts, and refused
-// under one pixel less.
+// A JPEG counts its coded bytes, four components and arithmetic coding, an
+// interlaced PNG its passes, a TIFF its strips or tiles, a WebP its stream,
+// an ASCII PPM its text: each is read under a limit of what its header
+// counts, and refused under one pixel less.
 TEST_P(CountingMoreThanItsPixels, IsReadAtItsCountAndNotBelowIt)
 {
     TempDir dir;
@@ -195,9 +203,40 @@ INSTANTIATE_TEST_SUITE_P(
                                 [] {
                                     return encoded(".webp", noise(40, 30), {cv::IMWRITE_WEBP_QUALITY, 101});
                                 }},
+                    CountedFile{"JpegOfMoreBytesThanPixels",
+                                [] {
+                                    return CodecSamples::jpeg(noise(40, 30), {JCS_RGB, JCS_YCbCr, 1, 1, false, false, 0});
+                                }},
+                    CountedFile{"JpegCmyk",
+                                [] {
+                                    return CodecSamples::jpeg(noise(40, 30, CV_8UC4),
+                                                              {JCS_CMYK, JCS_CMYK, 1, 1, false, false, 0});
+                                }},
+                    CountedFile{"JpegArithmetic",
+                                [] {
+                                    return CodecSamples::jpeg(noise(40, 30), {JCS_RGB, JCS_YCbCr, 2, 2, false, true, 0});
+                                }},
+                    CountedFile{"PngInterlaced",
+                                [] {
+                                    return CodecSamples::randomPng(40, 30, {PNG_COLOR_TYPE_RGB, 8, true, false, false},
+                                                                   5);
+                                }},
                     CountedFile{"PpmAscii",
                                 [] { return encoded(".ppm", noise(40, 30), {cv::IMWRITE_PXM_BINARY, 0}); }}),
     [](const testing::TestParamInfo<CountedFile>& info) { return std::string(info.param.title); });
+
+// A photograph's JPEG holds less than a byte a pixel: it counts its pixels
+// alone, so that the default limit holds an 8K photograph.
+TEST(DecodeLimit, JpegOfLessThanAByteAPixelCountsItsPixelsAlone)
+{
+    cv::Mat smooth(60, 80, CV_8UC3);
+    for (int row = 0; row < smooth.rows; ++row) {
+        smooth.row(row).setTo(cv::Scalar(row * 4, 100, 255 - row * 4));
+    }
+    const HostileFiles::Bytes photograph = encoded(".jpg", smooth, {cv::IMWRITE_JPEG_QUALITY, 95});
+    ASSERT_LT(photograph.size(), size_t(60 * 80));
+    EXPECT_EQ(countedPixels(photograph), 60 * 80);
+}
 
 // What a decoder holds or spends more on counts more: a tile larger than
 // the image, a strip for every row, a row of millions of pixels (held
