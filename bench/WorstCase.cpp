@@ -31,12 +31,13 @@
 #include "lumivex/Capture/DecodeLimit.h"
 #include "lumivex/Capture/ExrHeader.h"
 #include "lumivex/Capture/ImageHeader.h"
-#include "lumivex/Capture/JpegDecoder.h"
 #include "lumivex/Data/ImgOpenCV.h"
 #include "lumivex/Capture/TiffDecoder.h"
 #include "lumivex/Capture/WebpDecoder.h"
 #include "samples/HostileFiles.h"
+#include "samples/JpegWriter.h"
 #include "samples/LayeredImageMaker.h"
+#include "samples/PngWriter.h"
 #include "samples/RasterFiles.h"
 #include "samples/TempDir.h"
 #include "samples/TiffWriter.h"
@@ -60,6 +61,7 @@
 #include <string>
 #include <vector>
 
+#include <jpeglib.h>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -69,8 +71,7 @@ enum class Expect
 {
     Refused,   // the analysis fails
     WrongSize, // measured with status -1
-    Typical,   // measured like the typical image
-    Decoded    // measured, whatever it shows
+    Typical    // measured like the typical image
 };
 
 struct Case
@@ -189,6 +190,17 @@ std::string largestWebp(const TempDir& dir, const std::string& name, long long p
     });
 }
 
+// Noise (colour, or CMYK for a layout that takes it) in the layout at the
+// quality, as large as the limit lets it count.
+std::string largestJpeg(const TempDir& dir, const std::string& name, long long pixels, long long limit,
+                        const JpegWriter::Layout& layout, int quality)
+{
+    return largestCounted(pixels, limit, dir.file(name), [&](const std::string& path, cv::Size size) {
+        const int type = layout.inColourSpace == JCS_CMYK ? CV_8UC4 : CV_8UC3;
+        HostileFiles::write(path, JpegWriter::write(noise(size, type), layout, quality));
+    });
+}
+
 // A progressive colour JPEG of noise at quality 100 with the most scans a
 // JPEG may have, as large as the limit lets it count.
 HostileFiles::Bytes largestProgressiveJpeg(long long limit)
@@ -237,6 +249,16 @@ HostileFiles::Bytes largestCharged(long long limit, long long perPixel,
         }
         size = cv::Size(size.width * 98 / 100, size.height * 98 / 100);
     }
+}
+
+// 16-bit RGBA noise in an interlaced PNG, as OpenCV writes its PNG files
+// (fast compression of noise makes stored blocks all the same).
+HostileFiles::Bytes interlacedPngOfNoise(cv::Size size)
+{
+    const cv::Mat samples = noise(size, CV_16UC4);
+    return PngWriter::write({size.width, size.height, 16, PNG_COLOR_TYPE_RGBA, true},
+                            [](png_structp png, png_infop) { png_set_compression_level(png, 1); },
+                            [&](int row) { return samples.ptr(row); });
 }
 
 // The typical image as a PGM or PPM whose header holds one comment after
@@ -429,12 +451,23 @@ std::vector<Case> writeCases(const TempDir& dir, long long limit)
     std::vector<Case> cases = {
         {"PNG, 16-bit RGBA noise", noisePath, Expect::WrongSize},
         {"the same, padded to the file limit", file("padded.png", noisePng), Expect::WrongSize},
+        {"PNG, interlaced 16-bit RGBA noise", file("interlaced.png", largestCharged(limit, 2, interlacedPngOfNoise)),
+         Expect::WrongSize},
         {"PNG, black", file("black.png", HostileFiles::blackPng(largest.width, largest.height)), Expect::WrongSize},
         {"BMP, colour noise", file("noise.bmp", encoded(".bmp", noise(largest, CV_8UC3))), Expect::WrongSize},
         {"PPM, 16-bit colour noise", file("noise16.ppm", encoded(".ppm", noise(largest, CV_16UC3))),
          Expect::WrongSize},
         {"JPEG, colour noise, quality 100",
-         file("noise.jpg", encoded(".jpg", noise(largest, CV_8UC3), {cv::IMWRITE_JPEG_QUALITY, 100})),
+         largestJpeg(dir, "noise.jpg", limit * 3 / 4, limit, {JCS_RGB, JCS_YCbCr, 2, 2, false, false, 0}, 100),
+         Expect::WrongSize},
+        {"JPEG, 4:4:4 colour noise, quality 100",
+         largestJpeg(dir, "noise444.jpg", limit / 2, limit, {JCS_RGB, JCS_YCbCr, 1, 1, false, false, 0}, 100),
+         Expect::WrongSize},
+        {"JPEG, CMYK noise, quality 50",
+         largestJpeg(dir, "cmyk.jpg", limit / 2, limit, {JCS_CMYK, JCS_CMYK, 1, 1, false, false, 0}, 50),
+         Expect::WrongSize},
+        {"JPEG, arithmetic 4:4:4 noise, q100",
+         largestJpeg(dir, "arithmetic.jpg", limit / 30, limit, {JCS_RGB, JCS_YCbCr, 1, 1, false, true, 0}, 100),
          Expect::WrongSize},
         {"progressive JPEG, 26 scans", file("scans.jpg", largestProgressiveJpeg(limit)), Expect::WrongSize},
         {"PNG, 1000 text chunks first", file("text-first.png", HostileFiles::withCompressedText(typicalPng, false)),
@@ -447,9 +480,8 @@ std::vector<Case> writeCases(const TempDir& dir, long long limit)
          Expect::Refused},
         {"JPEG, empty markers up to file limit",
          file("markers.jpg", HostileFiles::withMarkers(encoded(".jpg", typical), 0, emptyPieces(4))),
-         // The markers are counted in blocks, of which about half are caught among
-         // markers of this size: under a small limit the file holds too few to refuse.
-         emptyPieces(4) * 4 > 4 * JpegDecoder::maxMarkerBytes ? Expect::Refused : Expect::Decoded},
+         // Whatever it holds, such a file counts its bytes as coded data.
+         Expect::Refused},
         {"PNG of 20000 x 20000", file("huge.png", HostileFiles::blackPng(20000, 20000)), Expect::Refused},
         {"JPEG declaring 20000 x 20000", file("huge.jpg", HostileFiles::jpegDeclaring(20000, 20000)),
          Expect::Refused},
@@ -471,8 +503,7 @@ bool rightRecord(const RecognizeResult& record, Expect expect, bool hostile1, bo
     }
     const int hostileStatus = expect == Expect::WrongSize ? -1 : 1;
     const auto right = [&](int image, bool hostile) {
-        return hostile ? expect == Expect::Decoded || record.statusCode[image] == hostileStatus
-                       : record.statusCode[image] == 1;
+        return record.statusCode[image] == (hostile ? hostileStatus : 1);
     };
     return record.flag == 1 && right(0, hostile1) && right(1, hostile2);
 }
