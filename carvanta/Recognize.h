@@ -119,13 +119,17 @@ CARVANTA_EXPORT void CARVANTA_STDCALL Recognize(const unsigned short* path1, con
  * scans (a progressive JPEG) counts more pixels than it has, one for every
  * byte of the coefficients its decoder keeps and of its file, since every
  * scan is decoded over the whole image (3 to 10 times its pixels); one of
- * more than 2 + 8 scans per colour component fails whatever its size. The
- * chunks of a PNG that its pixels do not need (text, profiles and others)
- * are skipped unread; interlaced PNG, TIFF, WebP, ASCII PBM/PGM/PPM, PFM,
- * Radiance HDR and OpenEXR images count more pixels than they have where
- * their decoder holds or spends more than their pixels. OpenCV's own limit (OPENCV_IO_MAX_IMAGE_PIXELS,
- * 2^30 pixels by default) still applies above this one to the formats
- * OpenCV decodes (all but PNG, JPEG, TIFF and WebP). The setting holds for
+ * more than 2 + 8 scans per colour component fails whatever its size. A
+ * JPEG in one scan of more than a byte a pixel, of four components or
+ * arithmetic-coded counts more too, as its decoder spends more than its
+ * pixels (a photograph's JPEG, under a byte a pixel, counts its pixels).
+ * The chunks of a PNG that its pixels do not need (text, profiles and
+ * others) are skipped unread; interlaced PNG, TIFF, WebP, ASCII
+ * PBM/PGM/PPM, PFM, Radiance HDR and OpenEXR images count more pixels than
+ * they have where their decoder holds or spends more than their pixels.
+ * OpenCV's own limit (OPENCV_IO_MAX_IMAGE_PIXELS, 2^30 pixels by default)
+ * still applies above this one to the formats OpenCV decodes (all but PNG,
+ * JPEG, TIFF and WebP). The setting holds for
  * the whole process and may be changed from any thread; a call running
  * meanwhile reads the old or the new limit. */
 CARVANTA_EXPORT int64_t CARVANTA_STDCALL SetMaxImagePixels(int64_t pixels);
