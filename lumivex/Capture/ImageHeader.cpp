@@ -89,13 +89,17 @@ bool readPnmHeader(QIODevice& input, ImageHeader& header)
     if (!input.seek(0)) {
         return false;
     }
+    // The signature Qt's reader knows them by, before the text is read.
+    const QByteArray signature = input.peek(2);
+    if (signature.size() < 2 || signature[0] != 'P' || signature[1] < '1' || signature[1] > '6') {
+        return false;
+    }
     QByteArray start = input.read(ImageHeader::maxTextHeaderBytes);
     QBuffer headerBytes(&start);
     if (!headerBytes.open(QIODevice::ReadOnly) || !readQtHeader(headerBytes, "ppm", header)) {
         return false;
     }
-    const bool ascii = start.size() > 1 && start[1] >= '1' && start[1] <= '3';
-    if (ascii) {
+    if (signature[1] <= '3') {
         header.chargedPixels += input.size();
     }
     return true;
