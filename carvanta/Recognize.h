@@ -129,9 +129,9 @@ CARVANTA_EXPORT void CARVANTA_STDCALL Recognize(const unsigned short* path1, con
  * they have where their decoder holds or spends more than their pixels.
  * OpenCV's own limit (OPENCV_IO_MAX_IMAGE_PIXELS, 2^30 pixels by default)
  * still applies above this one to the formats OpenCV decodes (all but PNG,
- * JPEG, TIFF and WebP). The setting holds for
- * the whole process and may be changed from any thread; a call running
- * meanwhile reads the old or the new limit. */
+ * JPEG, TIFF and WebP). The setting holds for the whole process and may be
+ * changed from any thread; a call running meanwhile reads the old or the
+ * new limit. */
 CARVANTA_EXPORT int64_t CARVANTA_STDCALL SetMaxImagePixels(int64_t pixels);
 
 /* text with every occurrence of before replaced by after, case-sensitive;
